@@ -1,0 +1,30 @@
+# Thin front end to CMake.  Every target first installs what a new machine
+# lacks (scripts/install-deps).
+
+BUILD = build
+ASAN_BUILD = build-asan
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps test demo clean
+
+all: deps
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@sh scripts/install-deps
+
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) -DSANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && \
+	  ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+demo: all
+	@sh scripts/demo
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,33 @@
+// Opening a catalogue from its master file, and the pool of open data
+// files through which every album line is read.
+#ifndef ALBUMS_OPEN_MAST_H
+#define ALBUMS_OPEN_MAST_H
+
+#include <cstdint>
+
+// Reads the master file, checks the data files and the age of the sorted
+// key files, opens both sorted key files and the first data files.  A name
+// without a full stop or an unreadable master file is reported and the
+// call returns; every other failure ends the program (status 1, 2 or 3).
+void open_mast(const char *mast_name);
+
+// Refuses an out-of-date catalogue; ends the program with status 1.
+[[noreturn]] void rebuild_keys(const char *mname);
+
+// Makes data file fnum open and most recently used, closing the least
+// recently used one first when it was closed.  A file that cannot be
+// opened, or a number that names no data file, ends the program
+// (status 2).
+void open_dat(int16_t fnum);
+
+// Closes data file fnum if it is open.
+void close_dat(int16_t fnum);
+
+// Closes the least recently used open data file; ends the program
+// (status 2) when none is open.
+void age_dat();
+
+// Closes every data file and both sorted key files of the catalogue.
+void close_catalogue();
+
+#endif

@@ -1,0 +1,62 @@
+// Keyboard answers, error messages and fatal ends.
+#include "console.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "define.h"
+
+static void (*eof_handler)();
+static void (*exit_handler)();
+
+void set_eof_handler(void (*handler)()) {
+  eof_handler = handler;
+}
+
+void set_exit_handler(void (*handler)()) {
+  exit_handler = handler;
+}
+
+bool get_answer(char *buf) {
+  fflush(stdout);
+  if (fgets(buf, LINELEN, stdin) == nullptr) {
+    buf[0] = '\0';
+    if (eof_handler != nullptr)
+      eof_handler();
+    return false;
+  }
+  size_t len = strlen(buf);
+  if (len == LINELEN - 1 && buf[len - 1] != '\n') {
+    int c;
+    while ((c = getchar()) != EOF && c != '\n')
+      ;
+  }
+  return true;
+}
+
+// Keeps errno, so that a caller can report the system error after its own
+// message.
+void eprintf(const char *fmt, ...) {
+  int err = errno;
+  fflush(stdout);
+  va_list ap;
+  va_start(ap, fmt);
+  vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  errno = err;
+}
+
+void sys_error(const char *prefix) {
+  int err = errno;
+  fflush(stdout);
+  fprintf(stderr, "%s: %s\n", prefix, strerror(err));
+}
+
+void fatal_exit(int status) {
+  if (exit_handler != nullptr)
+    exit_handler();
+  exit(status);
+}

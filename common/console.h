@@ -1,0 +1,30 @@
+// The console: the one reader of keyboard answers, messages on standard
+// error, and the one way a program ends early.
+#ifndef COMMON_CONSOLE_H
+#define COMMON_CONSOLE_H
+
+// Reads one answer from standard input into buf (LINELEN bytes), after
+// flushing standard output.  At most 511 characters are kept; the rest of
+// a longer line is dropped, so every answer is one typed line.  The line
+// end stays in buf, as fgets leaves it.  At end of input the handler set
+// with set_eof_handler runs (it may end the program); if it returns, or
+// none is set, buf is empty and the result is false.
+bool get_answer(char *buf);
+
+// What a program does when standard input ends during a dialogue.
+void set_eof_handler(void (*handler)());
+
+// printf to standard error, flushing standard output first so that a
+// transcript of both streams reads in order.
+void eprintf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Reports the last system error on standard error as "prefix: text".
+void sys_error(const char *prefix);
+
+// Ends the program with status, running the exit handler first (albums
+// closes its data files there).  Every fatal end goes through here.
+[[noreturn]] void fatal_exit(int status);
+
+void set_exit_handler(void (*handler)());
+
+#endif

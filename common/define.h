@@ -1,0 +1,89 @@
+// The global working state of albums: the records of the open catalogue,
+// the kept albums, their cut pool and the tape sides, with their limits.
+// mkindex links the same definitions but uses only Prog and debugsw.
+#ifndef COMMON_DEFINE_H
+#define COMMON_DEFINE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+enum {
+  MAXSIDES = 4,
+  MAXKEEP = 30,
+  MAXCUTS = 500,
+  MAXDATA = 50,
+  MAXTAPECUTS = 50,
+  KEYLEN = 12,
+};
+
+// Every file line and keyboard answer is read into a buffer of this size.
+enum { LINELEN = 512 };
+
+struct data_file {
+  FILE *df_fp;      // open for reading, or null while closed
+  int32_t df_time;  // when last used; 0 while closed
+  char *df_fname;   // path the file is opened under
+};
+
+struct key_match {
+  int16_t km_file;  // data file number, from 0
+  int16_t km_rec;   // album number within the file, from 1
+  int32_t km_loc;   // byte position of the album line
+};
+
+struct keep {
+  char *ka_name;    // title, or null
+  char *ka_art;     // artist(s), or null
+  int16_t ka_beg;   // first cut in cuts
+  int16_t ka_end;   // one past the last cut
+};
+
+struct cuts {
+  char *cut_name;
+  int16_t cut_min;
+  int16_t cut_sec;
+  char *cut_art;    // the cut's own artist, or null
+};
+
+struct tape {
+  int16_t tape_rec;  // keep-list index of the album, from 0
+  int16_t tape_cut;  // cut index within that album, from 0
+  int16_t tape_sec;  // playing time in seconds
+  char *t_cname;
+  char *t_cart;      // or null
+};
+
+struct tapestat {
+  char *ts_name;     // or null
+  char *ts_art;      // or null
+  int16_t ts_num;    // cuts in use in ts_tape
+  int16_t ts_time;   // sum of their tape_sec
+  struct tape ts_tape[MAXTAPECUTS];
+};
+
+extern struct data_file datafile[MAXDATA];
+extern int16_t tot_dat;
+extern int16_t max_open;
+extern int16_t tot_albums;
+extern FILE *art_file;
+extern FILE *tit_file;
+extern char *mast_name;
+
+extern struct keep keep[MAXKEEP];
+extern int16_t tkeep;
+extern struct cuts cuts[MAXCUTS];
+extern int16_t tcuts;
+
+extern struct tapestat tapes[MAXSIDES];
+extern int16_t tapeside;
+extern int16_t tapelen;
+
+extern int16_t debugsw;
+extern const char *Prog;
+
+// Brings every table to its empty state.  Texts the entries point to are
+// released; open files are not closed (the caller closes what it must).
+void init();
+
+#endif

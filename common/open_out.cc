@@ -1,0 +1,69 @@
+// open_out and its append/overwrite/new name/cancel dialogue.
+#include "open_out.h"
+
+#include <string>
+#include <sys/stat.h>
+
+#include "console.h"
+#include "define.h"
+#include "fields.h"
+
+static bool exists(const std::string &fname) {
+  struct stat st;
+  return stat(fname.c_str(), &st) == 0;
+}
+
+static void explain(const std::string &fname) {
+  printf("\nThe program is about to clobber %s.\n", fname.c_str());
+  printf("You have several options.\n\n");
+  printf("You can choose to overwrite the file, which will\n");
+  printf("\tdestroy what was in it before.\n");
+  printf("You can choose to append to the file, which will\n");
+  printf("\tadd the data to the end of the existing file.\n");
+  printf("You can choose to pick another file name.\n");
+  printf("You can choose to cancel the request, which will\n");
+  printf("\tterminate the program.\n");
+  printf("\nEnter one of the following characters:\n");
+  printf("\tA\tAdd to the end of the existing file.\n");
+  printf("\tO\tTo clobber the existing file.\n");
+  printf("\tN\tTo pick a new file name.\n");
+  printf("\tC\tTo cancel & terminate program.\n");
+}
+
+FILE *open_out(const char *base, const char *suffix, int16_t chk) {
+  std::string fname = std::string(base) + suffix;
+  const char *mode = "w";
+  while (chk != 0 && exists(fname)) {
+    printf("File %s already exists.\n", fname.c_str());
+    printf("Append, Overwrite, New Name, or Cancel? (a,o,n,c,?):");
+    char buf[LINELEN];
+    if (!get_answer(buf))
+      return nullptr;
+    char c = *clean_up(buf);
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    if (c == 'c')
+      return nullptr;
+    if (c == 'a') {
+      mode = "a";
+      break;
+    }
+    if (c == 'o')
+      break;
+    if (c == 'n') {
+      printf("\nEnter new base name (1-8 chars): ");
+      if (!get_answer(buf))
+        return nullptr;
+      fname = std::string(clean_up(buf)) + suffix;
+      continue;
+    }
+    explain(fname);
+  }
+  FILE *fp = fopen(fname.c_str(), mode);
+  if (fp == nullptr) {
+    eprintf("%s: Unable to open output file %s\n", Prog, fname.c_str());
+    sys_error(Prog);
+    fatal_exit(1);
+  }
+  return fp;
+}

@@ -1,0 +1,15 @@
+// Opening an output file, with protection of a file that already exists.
+#ifndef COMMON_OPEN_OUT_H
+#define COMMON_OPEN_OUT_H
+
+#include <cstdint>
+#include <cstdio>
+
+// Opens base followed by suffix for writing.  With chk 0 an existing file
+// is replaced without a word; otherwise the user chooses to append,
+// overwrite, give a new base name or cancel.  Returns null only when the
+// user cancels (or input ends).  A file that cannot be opened ends the
+// program with status 1.
+FILE *open_out(const char *base, const char *suffix, int16_t chk);
+
+#endif

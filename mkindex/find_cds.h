@@ -1,0 +1,26 @@
+// Scanning a data file for its album lines and writing their key lines.
+#ifndef MKINDEX_FIND_CDS_H
+#define MKINDEX_FIND_CDS_H
+
+#include <cstdio>
+
+// 1 for "cd", 2 for a word beginning with "cas", 4 for one beginning with
+// "rec", 0 for anything else (case and trailing blanks count).
+int find_ftype(const char *str);
+
+// Leaves the next album line of infile in buf (LINELEN bytes), cut at its
+// line end, and returns its byte position; -1 at the end of the file.
+long find_cd(FILE *infile, char *buf);
+
+// Writes an artist key line per artist and a title key line per title of
+// every album of the data file fname (its extension replaced by ".dat"),
+// numbered fnumb.  Returns the number of albums; 0 when the file cannot be
+// opened.
+int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
+             FILE *keycut);
+int find_cass(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
+              FILE *keycut);
+int find_rec(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
+             FILE *keycut);
+
+#endif

@@ -1,0 +1,164 @@
+// The session-test harness.
+#include "session.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ScratchDir::ScratchDir() {
+  const char *tmp = getenv("TMPDIR");
+  std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/albums-test-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
+  path_ = buf.data();
+}
+
+ScratchDir::~ScratchDir() {
+  std::string cmd = "rm -rf '" + path_ + "'";
+  if (system(cmd.c_str()) != 0)
+    fprintf(stderr, "could not remove %s\n", path_.c_str());
+}
+
+void ScratchDir::write(const std::string &name, const std::string &bytes) const {
+  std::string full = file(name);
+  for (size_t slash = full.find('/', path_.size() + 1); slash != std::string::npos;
+       slash = full.find('/', slash + 1))
+    mkdir(full.substr(0, slash).c_str(), 0777);
+  std::ofstream f(full, std::ios::binary | std::ios::trunc);
+  f << bytes;
+  if (!f)
+    throw std::runtime_error("cannot write " + full);
+}
+
+std::string ScratchDir::read(const std::string &name) const {
+  std::ifstream f(file(name), std::ios::binary);
+  if (!f)
+    return "<missing>";
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool ScratchDir::exists(const std::string &name) const {
+  struct stat st;
+  return stat(file(name).c_str(), &st) == 0;
+}
+
+void ScratchDir::touch(const std::string &name, long offset) const {
+  struct timeval tv[2];
+  gettimeofday(&tv[0], nullptr);
+  tv[0].tv_sec += offset;
+  tv[0].tv_usec = 0;
+  tv[1] = tv[0];
+  if (utimes(file(name).c_str(), tv) != 0)
+    throw std::runtime_error("cannot touch " + file(name));
+}
+
+static std::string slurp_fd(int fd) {
+  std::string s;
+  lseek(fd, 0, SEEK_SET);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0)
+    s.append(buf, static_cast<size_t>(n));
+  return s;
+}
+
+// Standard input comes from a file and the two output streams go to files,
+// so nothing can block however much the program writes.
+Run run_program(const std::string &program, const std::vector<std::string> &args,
+                const std::string &input, const std::string &cwd) {
+  FILE *in = tmpfile();
+  FILE *out = tmpfile();
+  FILE *err = tmpfile();
+  if (!in || !out || !err)
+    throw std::runtime_error("tmpfile failed");
+  fwrite(input.data(), 1, input.size(), in);
+  fflush(in);
+  rewind(in);
+  fflush(stdout);
+  fflush(stderr);
+  pid_t pid = fork();
+  if (pid < 0)
+    throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0)
+      _exit(127);
+    dup2(fileno(in), 0);
+    dup2(fileno(out), 1);
+    dup2(fileno(err), 2);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &a : args)
+      argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR)
+    ;
+  Run r;
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.out = slurp_fd(fileno(out));
+  r.err = slurp_fd(fileno(err));
+  fclose(in);
+  fclose(out);
+  fclose(err);
+  return r;
+}
+
+static std::vector<std::string> lines_of(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream s(text);
+  std::string line;
+  while (std::getline(s, line))
+    lines.push_back(line + "\n");
+  return lines;
+}
+
+// The sorted file: the trailer (the last line) first, then the other lines
+// in byte order, as scripts/reindex makes it.
+static void sort_keys(const std::string &unsorted, const std::string &sorted) {
+  std::ifstream f(unsorted, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  std::vector<std::string> lines = lines_of(s.str());
+  std::ofstream o(sorted, std::ios::binary | std::ios::trunc);
+  if (lines.empty())
+    return;
+  o << lines.back();
+  lines.pop_back();
+  std::sort(lines.begin(), lines.end());
+  for (const std::string &l : lines)
+    o << l;
+}
+
+Run index_catalogue(const std::string &cwd, const std::string &master) {
+  Run r = run_program(MKINDEX_BIN, {master}, "", cwd);
+  std::string base = cwd + "/" + master.substr(0, master.rfind('.'));
+  sort_keys(base + ".kar", base + ".sar");
+  sort_keys(base + ".kti", base + ".sti");
+  return r;
+}
+
+std::string source_file(const std::string &relative) {
+  std::ifstream f(std::string(SOURCE_DIR) + "/" + relative, std::ios::binary);
+  if (!f)
+    throw std::runtime_error("missing source file " + relative);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}

@@ -1,0 +1,53 @@
+// Running the built programs as a user would: in a scratch folder, with
+// scripted standard input, keeping standard output, standard error and the
+// exit status apart.
+#ifndef TESTS_SESSION_H
+#define TESTS_SESSION_H
+
+#include <string>
+#include <vector>
+
+struct Run {
+  std::string out;
+  std::string err;
+  int status;  // exit status, or 128 + signal number
+};
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir &) = delete;
+  ScratchDir &operator=(const ScratchDir &) = delete;
+
+  const std::string &path() const { return path_; }
+  std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+  // Writes bytes to name (relative to the folder), making its folders.
+  void write(const std::string &name, const std::string &bytes) const;
+  // The whole content of name; "<missing>" when it cannot be read.
+  std::string read(const std::string &name) const;
+  bool exists(const std::string &name) const;
+  // Sets the modification time of name to now + offset seconds.
+  void touch(const std::string &name, long offset) const;
+
+ private:
+  std::string path_;
+};
+
+// Runs program with args in folder cwd, feeding input on standard input.
+Run run_program(const std::string &program,
+                const std::vector<std::string> &args,
+                const std::string &input, const std::string &cwd);
+
+// Indexes a catalogue as a user does: runs mkindex on master (relative to
+// cwd) and writes the sorted key files, trailer first.  Returns the
+// mkindex run.
+Run index_catalogue(const std::string &cwd, const std::string &master);
+
+// The contents of a file of the source tree, such as a fixture.
+std::string source_file(const std::string &relative);
+
+#endif
