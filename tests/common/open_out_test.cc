@@ -1,0 +1,137 @@
+// Opening output files and the dialogue that protects an existing file.
+#include "open_out.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "define.h"
+#include "session.h"
+
+namespace {
+
+const char kQuestion[] =
+    "Append, Overwrite, New Name, or Cancel? (a,o,n,c,?):";
+
+std::string explanation(const std::string &fname) {
+  return "\nThe program is about to clobber " + fname + ".\n"
+         "You have several options.\n\n"
+         "You can choose to overwrite the file, which will\n"
+         "\tdestroy what was in it before.\n"
+         "You can choose to append to the file, which will\n"
+         "\tadd the data to the end of the existing file.\n"
+         "You can choose to pick another file name.\n"
+         "You can choose to cancel the request, which will\n"
+         "\tterminate the program.\n"
+         "\nEnter one of the following characters:\n"
+         "\tA\tAdd to the end of the existing file.\n"
+         "\tO\tTo clobber the existing file.\n"
+         "\tN\tTo pick a new file name.\n"
+         "\tC\tTo cancel & terminate program.\n";
+}
+
+class OpenOut : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+
+  // Runs open_out on dir/base with the answers as keyboard input, writes
+  // "new\n" into the file it returns and gives what was printed.
+  std::string open_with(const std::string &base, const std::string &answers,
+                        bool *opened, int16_t chk = 1) {
+    dir.write("answers", answers);
+    EXPECT_NE(freopen(dir.file("answers").c_str(), "r", stdin), nullptr);
+    testing::internal::CaptureStdout();
+    FILE *fp = open_out(dir.file(base).c_str(), ".cut", chk);
+    std::string out = testing::internal::GetCapturedStdout();
+    *opened = fp != nullptr;
+    if (fp != nullptr) {
+      fputs("new\n", fp);
+      fclose(fp);
+    }
+    return out;
+  }
+};
+
+TEST_F(OpenOut, WithoutCheckReplacesSilently) {
+  dir.write("t.cut", "old\n");
+  bool opened;
+  EXPECT_EQ(open_with("t", "", &opened, 0), "");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(dir.read("t.cut"), "new\n");
+}
+
+TEST_F(OpenOut, NewFileIsCreatedWithoutAsking) {
+  bool opened;
+  EXPECT_EQ(open_with("t", "", &opened), "");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(dir.read("t.cut"), "new\n");
+}
+
+TEST_F(OpenOut, AnswersToTheQuestion) {
+  struct {
+    const char *answer;
+    bool opened;
+    const char *content;
+  } cases[] = {
+      {"A\n", true, "old\nnew\n"},
+      {"a\n", true, "old\nnew\n"},
+      {"  append\n", true, "old\nnew\n"},
+      {"O\n", true, "new\n"},
+      {"c\n", false, "old\n"},
+      {"C\n", false, "old\n"},
+      {"", false, "old\n"},  // input ends: the request is cancelled
+  };
+  for (auto &c : cases) {
+    dir.write("tsave.cut", "old\n");
+    bool opened;
+    std::string out = open_with("tsave", c.answer, &opened);
+    std::string fname = dir.file("tsave.cut");
+    EXPECT_EQ(out, "File " + fname + " already exists.\n" + kQuestion)
+        << "answer: " << c.answer;
+    EXPECT_EQ(opened, c.opened) << "answer: " << c.answer;
+    EXPECT_EQ(dir.read("tsave.cut"), c.content) << "answer: " << c.answer;
+  }
+}
+
+TEST_F(OpenOut, UnknownAnswerExplainsAndAsksAgain) {
+  dir.write("t.cut", "old\n");
+  bool opened;
+  std::string out = open_with("t", "?\n\nc\n", &opened);
+  std::string fname = dir.file("t.cut");
+  std::string ask = "File " + fname + " already exists.\n" + kQuestion;
+  EXPECT_EQ(out, ask + explanation(fname) + ask + explanation(fname) + ask);
+  EXPECT_FALSE(opened);
+}
+
+TEST_F(OpenOut, NewNameIsCheckedInTurn) {
+  dir.write("t.cut", "old\n");
+  dir.write("other.cut", "other\n");
+  bool opened;
+  std::string other = dir.file("other");
+  std::string out = open_with("t", "n\n" + other + "\nn\n" + dir.file("third") + "\n",
+                              &opened);
+  EXPECT_EQ(out, "File " + dir.file("t.cut") + " already exists.\n" + kQuestion +
+                     "\nEnter new base name (1-8 chars): " + "File " + other +
+                     ".cut already exists.\n" + kQuestion +
+                     "\nEnter new base name (1-8 chars): ");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(dir.read("t.cut"), "old\n");
+  EXPECT_EQ(dir.read("other.cut"), "other\n");
+  EXPECT_EQ(dir.read("third.cut"), "new\n");
+}
+
+TEST_F(OpenOut, SuffixFollowsAnExistingExtension) {
+  bool opened;
+  open_with("songs.txt", "", &opened);
+  EXPECT_EQ(dir.read("songs.txt.cut"), "new\n");
+}
+
+TEST_F(OpenOut, UnopenableFileEndsTheProgram) {
+  Prog = "albums";
+  std::string base = dir.file("x/y");
+  EXPECT_EXIT(open_out(base.c_str(), ".cut", 1), testing::ExitedWithCode(1),
+              "^albums: Unable to open output file " + base +
+                  "\\.cut\nalbums: No such file or directory\n$");
+}
+
+}  // namespace
