@@ -87,14 +87,15 @@ static void close_key(FILE *fp, const std::string &fname) {
   }
 }
 
-// Indexes the catalogue of one master file.  Ends the program when a key
-// file cannot be opened or written.
-static void do_master(const char *mast) {
+// Indexes the catalogue of one master file; false when the master file
+// cannot be opened.  Ends the program when a key file cannot be opened or
+// written.
+static bool do_master(const char *mast) {
   printf("Processing master file %s\n", mast);
   FILE *mastfp = fopen(mast, "rb");
   if (mastfp == nullptr) {
     eprintf("%s: Unable to open master file %s\n", Prog, mast);
-    return;
+    return false;
   }
   std::string base = base_of(mast);
   FILE *keyart = open_out(base.c_str(), ".kar", 0);
@@ -144,6 +145,7 @@ static void do_master(const char *mast) {
   close_key(keyart, base + ".kar");
   close_key(keytit, base + ".kti");
   close_key(keycut, base + ".kcu");
+  return true;
 }
 
 int main(int argc, char **argv) {
@@ -180,7 +182,11 @@ int main(int argc, char **argv) {
     usage();
     return 1;
   }
+  // A master file that cannot be opened does not stop the others, but the
+  // run does not end as a success.
+  int status = 0;
   for (; i < argc; i++)
-    do_master(argv[i]);
-  return 0;
+    if (!do_master(argv[i]))
+      status = 1;
+  return status;
 }
