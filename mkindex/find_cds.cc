@@ -1,1 +1,140 @@
-// stub
+// The data-file scanner of mkindex: finds the album lines of a data file
+// and writes one key line per artist and per title.
+#include "find_cds.h"
+
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "define.h"
+#include "fields.h"
+#include "get_key.h"
+
+// The most fields of an album line, and the most artists (titles) of one
+// album that get a key line.
+enum { ALBUM_FIELDS = 5, MAXPARTS = 5 };
+
+int find_ftype(const char *str) {
+  if (strcmp(str, "cd") == 0)
+    return 1;
+  if (strncmp(str, "cas", 3) == 0)
+    return 2;
+  if (strncmp(str, "rec", 3) == 0)
+    return 4;
+  return 0;
+}
+
+// Reads the next piece of a line, at most LINELEN - 1 bytes up to and
+// including its line feed, into buf.  Returns the number of bytes taken
+// from the file (NUL bytes included, so positions stay exact); 0 at the
+// end of the file.
+static long read_piece(FILE *infile, char *buf) {
+  long n = 0;
+  int c;
+  while (n < LINELEN - 1 && (c = getc_unlocked(infile)) != EOF) {
+    buf[n++] = static_cast<char>(c);
+    if (c == '\n')
+      break;
+  }
+  buf[n] = '\0';
+  return n;
+}
+
+static bool starts_blank(const char *buf) {
+  return buf[0] == '\0' || buf[0] == ' ' || buf[0] == '\t' ||
+         buf[0] == '\n' || buf[0] == '\r';
+}
+
+// find_cd with the read position kept by the caller in *pos, so that a
+// whole file is scanned without asking the stream where it stands.
+static long next_album(FILE *infile, char *buf, long *pos) {
+  long loc = *pos;
+  buf[0] = '\0';
+  while (starts_blank(buf)) {
+    loc = *pos;
+    long n = read_piece(infile, buf);
+    if (n == 0)
+      return -1;
+    *pos += n;
+  }
+  buf[strcspn(buf, "\n\r\x1a")] = '\0';
+  return loc;
+}
+
+long find_cd(FILE *infile, char *buf) {
+  long pos = ftell(infile);
+  return next_album(infile, buf, &pos);
+}
+
+// The file a data line names: its extension replaced by ".dat", or ".dat"
+// added.  Only a full stop in the last path component counts, so that a
+// directory such as "my.music/" is never cut.
+static std::string data_path(const char *fname) {
+  std::string path = fname;
+  size_t dot = path.rfind('.');
+  size_t sep = path.find_last_of("/\\");
+  if (dot != std::string::npos && (sep == std::string::npos || dot > sep))
+    path.erase(dot);
+  return path + ".dat";
+}
+
+// Writes a key line for each "~"-separated part of field (artists or
+// titles) of album cnt.
+static void write_keys(FILE *keyfile, char *field, int fnumb, int cnt,
+                       long loc) {
+  char *parts[MAXPARTS + 1];
+  int nparts = split_flds(field, parts, '~', 0, MAXPARTS);
+  if (nparts > MAXPARTS)
+    nparts = MAXPARTS;
+  for (int i = 0; i < nparts; i++)
+    fprintf(keyfile, "%-12.12s|%.3d|%.3d|%ld\n", get_key(parts[i]), fnumb,
+            cnt, loc);
+}
+
+int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
+             FILE * /* keycut: cut keys are not written */) {
+  std::string path = data_path(fname);
+  FILE *infile = fopen(path.c_str(), "rb");
+  if (infile == nullptr)
+    return 0;
+  // A larger buffer than the default keeps the number of reads low on big
+  // catalogues.
+  setvbuf(infile, nullptr, _IOFBF, 1 << 16);
+
+  char buf[LINELEN];
+  long pos = 0;
+  long loc;
+  int cnt = 0;
+  while ((loc = next_album(infile, buf, &pos)) != -1) {
+    if (debugsw != 0)
+      eprintf("%s: file %d, loc %ld, album %d \n>>%s<<\n", Prog, fnumb, loc,
+              cnt, buf);
+    if (buf[0] == '\0')  // the line began with the end-of-file mark
+      continue;
+    cnt++;
+    char *flds[ALBUM_FIELDS + 1];
+    int nflds = split_flds(buf, flds, '|', 0, ALBUM_FIELDS);
+    if (nflds != ALBUM_FIELDS) {
+      eprintf("%s: Album %d for file %d (%s) has %d fields instead of %d\n",
+              Prog, cnt, fnumb, fname, nflds, ALBUM_FIELDS);
+      for (int i = 0; i < nflds; i++)
+        printf("flds[%d] >>%s<<\n", i, flds[i]);
+    }
+    if (nflds >= 1)
+      write_keys(keyart, flds[0], fnumb, cnt, loc);
+    if (nflds >= 2)
+      write_keys(keytit, flds[1], fnumb, cnt, loc);
+  }
+  fclose(infile);
+  return cnt;
+}
+
+int find_cass(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
+              FILE *keycut) {
+  return find_cds(fname, fnumb, keyart, keytit, keycut);
+}
+
+int find_rec(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
+             FILE *keycut) {
+  return find_cds(fname, fnumb, keyart, keytit, keycut);
+}
