@@ -2,6 +2,7 @@
 // the chosen ones with their cuts.
 #include "add_albums.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "console.h"
@@ -30,8 +31,7 @@ static int ask_key(const char *prompt, FILE *keyfile,
     return 0;
   *typed = true;
   char *key = get_key(text);
-  // With no catalogue open there is nothing to search.
-  int n = keyfile != nullptr ? find_key(keyfile, key, matches, MAXMATCH) : 0;
+  int n = find_key(keyfile, key, matches, MAXMATCH);
   printf("%d matches for key string >>%s<<\n", n, key);
   return n;
 }
@@ -74,8 +74,10 @@ static void list_hits(const struct key_match *key_match, int nkey_match) {
       eprintf("I/O error: could not seek to record %d in data file %d.\n",
               hit.km_rec, hit.km_file);
       sys_error(Prog);
+      // The position is a 32-bit field and is shown as one.
       eprintf("Seek location %lx, return code %d.\n",
-              static_cast<unsigned long>(hit.km_loc), rc);
+              static_cast<unsigned long>(static_cast<uint32_t>(hit.km_loc)),
+              rc);
       continue;
     }
     if (fgets(datbuf, sizeof datbuf, fp) == nullptr) {

@@ -1,4 +1,5 @@
-// The listings of the keep list into a file, and clearing the list.
+// The keep menu, the listings of the keep list (into a file and on the
+// console with their pauses) and clearing the list.
 #include "keep_menu.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 
 #include "define.h"
 #include "fields.h"
+#include "keep_catalogue.h"
+#include "session.h"
 
 namespace {
 
@@ -164,6 +167,130 @@ TEST(ZapAll, EmptiesKeepListButLeavesPoolSizeAndTapes) {
   EXPECT_EQ(tapes[0].ts_time, 275);
   EXPECT_STREQ(tapes[0].ts_tape[0].t_cname, "One");
   init();
+}
+
+// Keeping hits 1 and 2 of Rolling Hills, back at the keep menu.
+const std::string keep_two = "a\nRolling Hills\n\n1-2\n\n\n";
+
+const std::string pause = "Press ENTER to continue: ";
+const std::string two_albums =
+    "2 Albums selected from database.\n"
+    "\t  1. Summer Hill (by Rolling Hills)\n"
+    "\t  2. Night Train (by Rolling Hills)\n" + pause;
+const std::string two_albums_with_cuts =
+    "2 Albums selected from database.\n"
+    "\t  1. Summer Hill (by Rolling Hills)\n"
+    "\t 1.  4:35 Summer Hill\n"
+    "\t 2.  3:05 Night Train (Guest)\n"
+    "\t    07:40 Total Time\n" + pause +
+    "\t  2. Night Train (by Rolling Hills)\n"
+    "\t 1.  5:00 Long Road\n"
+    "\t    05:00 Total Time\n" + pause;
+
+// The end of out, as long as expected.
+std::string tail(const std::string &out, const std::string &expected) {
+  return out.size() < expected.size() ? out
+                                      : out.substr(out.size() - expected.size());
+}
+
+class KeepMenu : public testing::Test {
+ protected:
+  void SetUp() override { write_catalogue(dir_, rock_albums()); }
+  ::Run session(const std::string &input) { return keep_session(dir_, input); }
+  ScratchDir dir_;
+};
+
+TEST_F(KeepMenu, ListingsPauseOnceOrAfterEachAlbum) {
+  ::Run r = session(keep_two + "l\n\nc\n\n\nq\n");
+  std::string expected = keep_menu() + two_albums + keep_menu() +
+                         two_albums_with_cuts + keep_menu() + main_menu();
+  EXPECT_EQ(tail(r.out, expected), expected);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// With nothing kept, "L" still pauses and "C" does not: a pause there
+// would swallow the "q".
+TEST_F(KeepMenu, EmptyKeepList) {
+  ::Run r = session("l\n\nc\nz\n\nq\n");
+  EXPECT_EQ(r.out, keep_menu() + "0 Albums selected from database.\n" + pause +
+                       keep_menu() + "0 Albums selected from database.\n" +
+                       keep_menu() + "\nClear out all 0 albums being kept? (y or n): " +
+                       keep_menu() + main_menu());
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(KeepMenu, ClearAsksAndActsOnlyOnYes) {
+  ::Run r = session(keep_two + "z\nn\nl\n\nz\n\nz\n  y\nl\n\nz\nYes\nl\n\nq\n");
+  std::string ask = "\nClear out all 2 albums being kept? (y or n): ";
+  std::string expected = keep_menu() + ask + keep_menu() + two_albums +
+                         keep_menu() + ask + keep_menu() + ask + keep_menu() +
+                         "0 Albums selected from database.\n" + pause +
+                         keep_menu() +
+                         "\nClear out all 0 albums being kept? (y or n): " +
+                         keep_menu() + "0 Albums selected from database.\n" +
+                         pause + keep_menu() + main_menu();
+  EXPECT_EQ(tail(r.out, expected), expected);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// Deleting, moving and writing are not offered yet.
+TEST_F(KeepMenu, InvalidOptionsOnStandardErrorEmptyAnswersSilent) {
+  ::Run r = session("k\nd\nM\nw\n\n   \nq\n");
+  std::string menus;
+  for (int i = 0; i < 7; i++)
+    menus += keep_menu();
+  EXPECT_EQ(r.out, menus + main_menu());
+  std::string invalid = "Invalid option.  Try again\n";
+  EXPECT_EQ(r.err, invalid + invalid + invalid + invalid);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(KeepMenu, FirstCharacterChooses) {
+  ::Run r = session(" add\n\n\nQuit\n");
+  EXPECT_EQ(r.out, keep_menu() + "Enter Artist (ENTER to skip Artist): " +
+                       "Enter Title (or ENTER to skip Title): " + keep_menu() +
+                       main_menu());
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(KeepMenu, LeavingReturnsTheChoiceToTheMainProgram) {
+  struct {
+    const char *input;
+    std::string out;
+  } cases[] = {
+      {"q\n", keep_menu() + main_menu()},
+      {"Q\n", keep_menu() + main_menu()},
+      {"x\ny\n", keep_menu() + "Exit? (y or n): "},
+      {"X\nn\n", keep_menu() + "Exit? (y or n): " + main_menu()},
+  };
+  for (auto &c : cases) {
+    ::Run r = session(c.input);
+    EXPECT_EQ(r.out, c.out) << c.input;
+    EXPECT_EQ(r.err, "") << c.input;
+    EXPECT_EQ(r.status, 0) << c.input;
+  }
+}
+
+TEST_F(KeepMenu, TapeChoiceLeavesTheMenu) {
+  ::Run r = session("t\n");
+  ASSERT_EQ(r.out.substr(0, keep_menu().size()), keep_menu());
+  std::string after = r.out.substr(keep_menu().size());
+  EXPECT_NE(after.substr(0, 30), keep_menu().substr(0, 30)) << after;
+  EXPECT_EQ(r.status, 0);
+}
+
+// The subject may run over pages; spare empty answers only show the menu
+// again.
+TEST_F(KeepMenu, HelpShowsTheKeepSubject) {
+  ::Run r = session("?\n\n\n\n\nq\n");
+  EXPECT_NE(r.out.find(keep_menu() + "The keep menu."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Press Enter to continue: " + keep_menu()), std::string::npos);
+  std::string expected = keep_menu() + main_menu();
+  EXPECT_EQ(tail(r.out, expected), expected);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
