@@ -285,6 +285,8 @@ struct Refusal {
   int status;
 };
 
+void PrintTo(const Refusal &r, std::ostream *os) { *os << r.name; }
+
 class CatalogueRefused : public testing::TestWithParam<Refusal> {};
 
 TEST_P(CatalogueRefused, WithItsMessageAndStatus) {
