@@ -3,7 +3,7 @@
 #include "find_key.h"
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

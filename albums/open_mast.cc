@@ -4,7 +4,7 @@
 #include "open_mast.h"
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,9 +14,6 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
-
-// The most lines a master file may list.
-static const int max_data = MAXDATA;
 
 // The catalogue's folder: the master path up to and including its last
 // slash or backslash.  A separator that is the path's first character (a
@@ -99,8 +96,8 @@ void open_mast(const char *mast_name) {
     clean_up(buf);  // the buffer keeps its leading blanks
     if (buf[0] == '\0')
       continue;
-    if (tot_dat >= max_data) {
-      eprintf("%s: More than %d index files in %s\n", Prog, max_data,
+    if (tot_dat >= MAXDATA) {
+      eprintf("%s: More than %d index files in %s\n", Prog, MAXDATA,
               mast_name);
       fclose(mfp);
       fatal_exit(1);
