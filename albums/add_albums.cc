@@ -101,8 +101,10 @@ static void keep_hit(const struct key_match &hit, int k) {
   printf("Keeping album %d in position %d\n", k, tkeep + 1);
   open_dat(hit.km_file);
   FILE *fp = datafile[hit.km_file].df_fp;
-  fseek(fp, hit.km_loc, SEEK_SET);
-  if (fgets(datbuf, sizeof datbuf, fp) == nullptr) {
+  // A position that cannot be reached would read whatever line the stream
+  // stands on and keep the wrong album: refuse it like an unreadable line.
+  if (fseek(fp, hit.km_loc, SEEK_SET) != 0 ||
+      fgets(datbuf, sizeof datbuf, fp) == nullptr) {
     eprintf("Internal error. Couldn't seek.\n");
     sys_error(Prog);
     fatal_exit(4);

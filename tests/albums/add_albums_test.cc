@@ -162,6 +162,21 @@ TEST(AddAlbums, UnseekableHitIsLeftOutOfTheListing) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST(AddAlbums, KeepingAnUnseekableHitEndsWithStatus4) {
+  ScratchDir dir;
+  write_catalogue(dir, rock_albums(), {"zbd         |000|001|-5\n"});
+  ::Run r = keep_session(dir, "a\nzbd\n\n1\n");
+  EXPECT_EQ(r.out, keep_menu() + A + "1 matches for key string >>zbd<<\n" + T + S +
+                       "Keeping album 1 in position 1\n");
+  EXPECT_EQ(r.err,
+            "I/O error: could not seek to record 1 in data file 0.\n"
+            "albums: Invalid argument\n"
+            "Seek location fffffffb, return code -1.\n"
+            "Internal error. Couldn't seek.\n"
+            "albums: Invalid argument\n");
+  EXPECT_EQ(r.status, 4);
+}
+
 TEST(AddAlbums, UnreadableAlbumLineEndsWithStatus3) {
   ScratchDir dir;
   write_catalogue(dir, rock_albums(), {"zbd         |000|001|99999\n"});
