@@ -1,6 +1,8 @@
 # Thin front end to CMake.  Every target first installs what a new machine
 # lacks (scripts/install-deps).
 
+MAKEFLAGS += --no-print-directory
+
 BUILD = build
 ASAN_BUILD = build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
