@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "keep_catalogue.h"
+#include "catalogue.h"
 #include "session.h"
 
 namespace {
 
-const std::string A = "Enter Artist (ENTER to skip Artist): ";
-const std::string T = "Enter Title (or ENTER to skip Title): ";
-const std::string S = "Enter number of album(s) to keep: ";
+using namespace fixture;
+
+const std::string &A = kArtistPrompt;
+const std::string &T = kTitlePrompt;
+const std::string &S = kSelectPrompt;
 
 const std::string rolling_hits =
     "   1 - Rolling Hills|Summer Hill|cd|1990|A1\n"
@@ -107,10 +109,10 @@ TEST(AddAlbums, SearchSelectAndKeep) {
        ""},
   };
   ScratchDir dir;
-  write_catalogue(dir, rock_albums());
+  write_rock_catalogue(dir, rock_albums());
   for (auto &c : cases) {
     ::Run r = keep_session(dir, "a\n" + c.input + "q\n");
-    EXPECT_EQ(r.out, keep_menu() + c.shown + keep_menu() + main_menu()) << c.label;
+    EXPECT_EQ(r.out, kKeepMenu + c.shown + kKeepMenu + kMainMenu) << c.label;
     EXPECT_EQ(r.err, c.err) << c.label;
     EXPECT_EQ(r.status, 0) << c.label;
   }
@@ -128,7 +130,7 @@ TEST(AddAlbums, KeepListLimitRefusesPerRange) {
        "albums: Only 30 albums may be kept\nalbums: Only 30 albums may be kept\n"},
   };
   ScratchDir dir;
-  write_catalogue(dir, rock_albums());
+  write_rock_catalogue(dir, rock_albums());
   for (auto &c : cases) {
     ::Run r = keep_session(dir, "a\nRolling Hills\n\n1-4,1-4,1-4,1-4,1-4,1-4,1-4,1\n"
                               "Rolling Hills\n\n" + std::string(c.selection) +
@@ -145,16 +147,17 @@ TEST(AddAlbums, KeepListLimitRefusesPerRange) {
 }
 
 TEST(AddAlbums, UnseekableHitIsLeftOutOfTheListing) {
-  std::vector<CatalogueAlbum> albums = rock_albums();
+  std::vector<Album> albums = rock_albums();
   std::string second =
       std::to_string(albums[0].line.size() + 1 + albums[0].cuts.size());
   ScratchDir dir;
-  write_catalogue(dir, albums,
-                  {"zbd         |000|001|-5\n", "zbd         |000|002|" + second + "\n"});
+  write_rock_catalogue(dir, albums,
+                       {"zbd         |000|001|-5\n",
+                        "zbd         |000|002|" + second + "\n"});
   ::Run r = keep_session(dir, "a\nzbd\n\n\n\n\nq\n");
-  EXPECT_EQ(r.out, keep_menu() + A + "2 matches for key string >>zbd<<\n" + T +
+  EXPECT_EQ(r.out, kKeepMenu + A + "2 matches for key string >>zbd<<\n" + T +
                        "   2 - Rolling Hills|Night Train|cd|1991|A2\n" + S + A +
-                       T + keep_menu() + main_menu());
+                       T + kKeepMenu + kMainMenu);
   EXPECT_EQ(r.err,
             "I/O error: could not seek to record 1 in data file 0.\n"
             "albums: Invalid argument\n"
@@ -164,9 +167,9 @@ TEST(AddAlbums, UnseekableHitIsLeftOutOfTheListing) {
 
 TEST(AddAlbums, KeepingAnUnseekableHitEndsWithStatus4) {
   ScratchDir dir;
-  write_catalogue(dir, rock_albums(), {"zbd         |000|001|-5\n"});
+  write_rock_catalogue(dir, rock_albums(), {"zbd         |000|001|-5\n"});
   ::Run r = keep_session(dir, "a\nzbd\n\n1\n");
-  EXPECT_EQ(r.out, keep_menu() + A + "1 matches for key string >>zbd<<\n" + T + S +
+  EXPECT_EQ(r.out, kKeepMenu + A + "1 matches for key string >>zbd<<\n" + T + S +
                        "Keeping album 1 in position 1\n");
   EXPECT_EQ(r.err,
             "I/O error: could not seek to record 1 in data file 0.\n"
@@ -179,9 +182,9 @@ TEST(AddAlbums, KeepingAnUnseekableHitEndsWithStatus4) {
 
 TEST(AddAlbums, UnreadableAlbumLineEndsWithStatus3) {
   ScratchDir dir;
-  write_catalogue(dir, rock_albums(), {"zbd         |000|001|99999\n"});
+  write_rock_catalogue(dir, rock_albums(), {"zbd         |000|001|99999\n"});
   ::Run r = keep_session(dir, "a\nzbd\n\n1\n");
-  EXPECT_EQ(r.out, keep_menu() + A + "1 matches for key string >>zbd<<\n" + T);
+  EXPECT_EQ(r.out, kKeepMenu + A + "1 matches for key string >>zbd<<\n" + T);
   std::string first = "albums: Unable to read record at location 99999 in file 0\n";
   std::string last = "Return code was 0.\n";
   ASSERT_GE(r.err.size(), first.size() + last.size());
@@ -192,9 +195,9 @@ TEST(AddAlbums, UnreadableAlbumLineEndsWithStatus3) {
 
 TEST(AddAlbums, AlbumLineWithTwoFieldsEndsWithStatus4) {
   ScratchDir dir;
-  write_catalogue(dir, {{"Solo Artist|Lonely", " Alone|3:00\n"}});
+  write_rock_catalogue(dir, {{"Solo Artist|Lonely", " Alone|3:00\n"}});
   ::Run r = keep_session(dir, "a\nSolo Artist\n\n1\n");
-  EXPECT_EQ(r.out, keep_menu() + A + "1 matches for key string >>slrtst<<\n" + T +
+  EXPECT_EQ(r.out, kKeepMenu + A + "1 matches for key string >>slrtst<<\n" + T +
                        "   1 - Solo Artist|Lonely\n" + S +
                        "Keeping album 1 in position 1\n");
   EXPECT_EQ(r.err, "Internal error.  Album has only 2 fields.\n");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_fixture.h"
+#include "catalogue.h"
 #include "define.h"
 
 namespace {

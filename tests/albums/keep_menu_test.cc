@@ -8,10 +8,12 @@
 
 #include "define.h"
 #include "fields.h"
-#include "keep_catalogue.h"
+#include "catalogue.h"
 #include "session.h"
 
 namespace {
+
+using namespace fixture;
 
 struct Cut {
   const char *name;
@@ -172,20 +174,19 @@ TEST(ZapAll, EmptiesKeepListButLeavesPoolSizeAndTapes) {
 // Keeping hits 1 and 2 of Rolling Hills, back at the keep menu.
 const std::string keep_two = "a\nRolling Hills\n\n1-2\n\n\n";
 
-const std::string pause = "Press ENTER to continue: ";
 const std::string two_albums =
     "2 Albums selected from database.\n"
     "\t  1. Summer Hill (by Rolling Hills)\n"
-    "\t  2. Night Train (by Rolling Hills)\n" + pause;
+    "\t  2. Night Train (by Rolling Hills)\n" + kPause;
 const std::string two_albums_with_cuts =
     "2 Albums selected from database.\n"
     "\t  1. Summer Hill (by Rolling Hills)\n"
     "\t 1.  4:35 Summer Hill\n"
     "\t 2.  3:05 Night Train (Guest)\n"
-    "\t    07:40 Total Time\n" + pause +
+    "\t    07:40 Total Time\n" + kPause +
     "\t  2. Night Train (by Rolling Hills)\n"
     "\t 1.  5:00 Long Road\n"
-    "\t    05:00 Total Time\n" + pause;
+    "\t    05:00 Total Time\n" + kPause;
 
 // The end of out, as long as expected.
 std::string tail(const std::string &out, const std::string &expected) {
@@ -195,15 +196,15 @@ std::string tail(const std::string &out, const std::string &expected) {
 
 class KeepMenu : public testing::Test {
  protected:
-  void SetUp() override { write_catalogue(dir_, rock_albums()); }
+  void SetUp() override { write_rock_catalogue(dir_, rock_albums()); }
   ::Run session(const std::string &input) { return keep_session(dir_, input); }
   ScratchDir dir_;
 };
 
 TEST_F(KeepMenu, ListingsPauseOnceOrAfterEachAlbum) {
   ::Run r = session(keep_two + "l\n\nc\n\n\nq\n");
-  std::string expected = keep_menu() + two_albums + keep_menu() +
-                         two_albums_with_cuts + keep_menu() + main_menu();
+  std::string expected = kKeepMenu + two_albums + kKeepMenu +
+                         two_albums_with_cuts + kKeepMenu + kMainMenu;
   EXPECT_EQ(tail(r.out, expected), expected);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -213,10 +214,10 @@ TEST_F(KeepMenu, ListingsPauseOnceOrAfterEachAlbum) {
 // would swallow the "q".
 TEST_F(KeepMenu, EmptyKeepList) {
   ::Run r = session("l\n\nc\nz\n\nq\n");
-  EXPECT_EQ(r.out, keep_menu() + "0 Albums selected from database.\n" + pause +
-                       keep_menu() + "0 Albums selected from database.\n" +
-                       keep_menu() + "\nClear out all 0 albums being kept? (y or n): " +
-                       keep_menu() + main_menu());
+  EXPECT_EQ(r.out, kKeepMenu + "0 Albums selected from database.\n" + kPause +
+                       kKeepMenu + "0 Albums selected from database.\n" +
+                       kKeepMenu + "\nClear out all 0 albums being kept? (y or n): " +
+                       kKeepMenu + kMainMenu);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -224,13 +225,13 @@ TEST_F(KeepMenu, EmptyKeepList) {
 TEST_F(KeepMenu, ClearAsksAndActsOnlyOnYes) {
   ::Run r = session(keep_two + "z\nn\nl\n\nz\n\nz\n  y\nl\n\nz\nYes\nl\n\nq\n");
   std::string ask = "\nClear out all 2 albums being kept? (y or n): ";
-  std::string expected = keep_menu() + ask + keep_menu() + two_albums +
-                         keep_menu() + ask + keep_menu() + ask + keep_menu() +
-                         "0 Albums selected from database.\n" + pause +
-                         keep_menu() +
+  std::string expected = kKeepMenu + ask + kKeepMenu + two_albums +
+                         kKeepMenu + ask + kKeepMenu + ask + kKeepMenu +
+                         "0 Albums selected from database.\n" + kPause +
+                         kKeepMenu +
                          "\nClear out all 0 albums being kept? (y or n): " +
-                         keep_menu() + "0 Albums selected from database.\n" +
-                         pause + keep_menu() + main_menu();
+                         kKeepMenu + "0 Albums selected from database.\n" +
+                         kPause + kKeepMenu + kMainMenu;
   EXPECT_EQ(tail(r.out, expected), expected);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -241,8 +242,8 @@ TEST_F(KeepMenu, InvalidOptionsOnStandardErrorEmptyAnswersSilent) {
   ::Run r = session("k\nd\nM\nw\n\n   \nq\n");
   std::string menus;
   for (int i = 0; i < 7; i++)
-    menus += keep_menu();
-  EXPECT_EQ(r.out, menus + main_menu());
+    menus += kKeepMenu;
+  EXPECT_EQ(r.out, menus + kMainMenu);
   std::string invalid = "Invalid option.  Try again\n";
   EXPECT_EQ(r.err, invalid + invalid + invalid + invalid);
   EXPECT_EQ(r.status, 0);
@@ -250,9 +251,8 @@ TEST_F(KeepMenu, InvalidOptionsOnStandardErrorEmptyAnswersSilent) {
 
 TEST_F(KeepMenu, FirstCharacterChooses) {
   ::Run r = session(" add\n\n\nQuit\n");
-  EXPECT_EQ(r.out, keep_menu() + "Enter Artist (ENTER to skip Artist): " +
-                       "Enter Title (or ENTER to skip Title): " + keep_menu() +
-                       main_menu());
+  EXPECT_EQ(r.out, kKeepMenu + kArtistPrompt + kTitlePrompt + kKeepMenu +
+                       kMainMenu);
   EXPECT_EQ(r.err, "");
 }
 
@@ -261,10 +261,10 @@ TEST_F(KeepMenu, LeavingReturnsTheChoiceToTheMainProgram) {
     const char *input;
     std::string out;
   } cases[] = {
-      {"q\n", keep_menu() + main_menu()},
-      {"Q\n", keep_menu() + main_menu()},
-      {"x\ny\n", keep_menu() + "Exit? (y or n): "},
-      {"X\nn\n", keep_menu() + "Exit? (y or n): " + main_menu()},
+      {"q\n", kKeepMenu + kMainMenu},
+      {"Q\n", kKeepMenu + kMainMenu},
+      {"x\ny\n", kKeepMenu + kExitQuestion},
+      {"X\nn\n", kKeepMenu + kExitQuestion + kMainMenu},
   };
   for (auto &c : cases) {
     ::Run r = session(c.input);
@@ -276,9 +276,9 @@ TEST_F(KeepMenu, LeavingReturnsTheChoiceToTheMainProgram) {
 
 TEST_F(KeepMenu, TapeChoiceLeavesTheMenu) {
   ::Run r = session("t\n");
-  ASSERT_EQ(r.out.substr(0, keep_menu().size()), keep_menu());
-  std::string after = r.out.substr(keep_menu().size());
-  EXPECT_NE(after.substr(0, 30), keep_menu().substr(0, 30)) << after;
+  ASSERT_EQ(r.out.substr(0, kKeepMenu.size()), kKeepMenu);
+  std::string after = r.out.substr(kKeepMenu.size());
+  EXPECT_NE(after.substr(0, 30), kKeepMenu.substr(0, 30)) << after;
   EXPECT_EQ(r.status, 0);
 }
 
@@ -286,9 +286,9 @@ TEST_F(KeepMenu, TapeChoiceLeavesTheMenu) {
 // again.
 TEST_F(KeepMenu, HelpShowsTheKeepSubject) {
   ::Run r = session("?\n\n\n\n\nq\n");
-  EXPECT_NE(r.out.find(keep_menu() + "The keep menu."), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Press Enter to continue: " + keep_menu()), std::string::npos);
-  std::string expected = keep_menu() + main_menu();
+  EXPECT_NE(r.out.find(kKeepMenu + "The keep menu."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Press Enter to continue: " + kKeepMenu), std::string::npos);
+  std::string expected = kKeepMenu + kMainMenu;
   EXPECT_EQ(tail(r.out, expected), expected);
   EXPECT_EQ(r.err, "");
 }

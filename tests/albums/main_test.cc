@@ -6,29 +6,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "catalogue_fixture.h"
+#include "catalogue.h"
 #include "session.h"
 
 namespace {
 
 using fixture::write_catalogue;
 
-const std::string kMenu =
-    "\n\nOptions:\n\n"
-    "B\tBrowse through Database\n"
-    "M\tSelect Master File\n"
-    "K\tKeep Albums\n"
-    "F\tFind Cuts\n"
-    "T\tConfigure Tape\n"
-    "C\tList Configuration\n"
-    "S\tSave Tape Configuration\n"
-    "L\tLoad Tape Configuration\n"
-    "\n"
-    "?\tHelp Message\n"
-    "X\tExit program\n"
-    "Enter option: ";
-
-const std::string kExit = "Exit? (y or n): ";
+const std::string &kMenu = fixture::kMainMenu;
+const std::string &kExit = fixture::kExitQuestion;
 
 // What opening a catalogue of two data files prints.
 const std::string kOpened2 = "2 Albums in database\n2 Data Files in database\n";
@@ -390,7 +376,7 @@ TEST(CatalogueSize, MoreThanFiftyDataFilesEndWithStatusOne) {
 
 TEST(CatalogueFolder, DataFilesAreFoundBesideTheMaster) {
   ScratchDir dir;
-  write_catalogue(dir, 2, "sub/");
+  write_catalogue(dir, 2, "sub/cat.mst");
   ::Run r = run_program(ALBUMS_BIN, {"sub/cat.mst"}, "X\ny\n", dir.path());
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
@@ -404,7 +390,7 @@ TEST(CatalogueFolder, BackslashEndsTheFolderToo) {
   // On this system the backslash is part of a file name, so the data file
   // the program looks for is literally "sub\d0.dat".
   ScratchDir dir;
-  write_catalogue(dir, 1, "sub\\");
+  write_catalogue(dir, 1, "sub\\cat.mst");
   ::Run r = run_program(ALBUMS_BIN, {"sub\\cat.mst"}, "X\ny\n", dir.path());
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
