@@ -90,18 +90,25 @@ TEST_F(MainMenu, EmptyOrBlankMasterNameEndsAtOnce) {
 }
 
 TEST_F(MainMenu, TypedMasterNameKeepsItsLeadingBlanks) {
-  // The data file name then starts with the blanks and is not found.
+  // The master file is then looked for under a name that starts with the
+  // blanks, and is not found.
   ::Run r = run({}, "n\n  cat.mst\n");
   EXPECT_EQ(r.err, "Can't open master file   cat.mst\n"
                    "albums: No such file or directory\n");
   EXPECT_EQ(r.status, 0);
 }
 
-TEST_F(MainMenu, EmptyAnswersShowTheMenuAgainSilently) {
-  ::Run r = run({"cat.mst"}, "\n   \nX\ny\n");
-  EXPECT_EQ(r.out, "Using mast file cat.mst\n" + kOpened2 + kMenu + kMenu +
-                       kMenu + kExit);
-  EXPECT_EQ(r.err, "");
+// Empty or blank answers and "Q" only show the menu again, without a
+// message.
+TEST_F(MainMenu, AnswersThatOnlyShowTheMenuAgain) {
+  for (const char *answers : {"\n   \n", "Q\nq\n"}) {
+    ::Run r = run({"cat.mst"}, std::string(answers) + "X\ny\n");
+    EXPECT_EQ(r.out, "Using mast file cat.mst\n" + kOpened2 + kMenu + kMenu +
+                         kMenu + kExit)
+        << "answers: " << answers;
+    EXPECT_EQ(r.err, "") << "answers: " << answers;
+    EXPECT_EQ(r.status, 0) << "answers: " << answers;
+  }
 }
 
 TEST_F(MainMenu, OnlyFirstNonBlankCharacterChooses) {
@@ -110,13 +117,6 @@ TEST_F(MainMenu, OnlyFirstNonBlankCharacterChooses) {
   EXPECT_EQ(count(r.out, "\nFind Cuts not implemented yet.\n"), 1u);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-}
-
-TEST_F(MainMenu, QOnlyShowsTheMenu) {
-  ::Run r = run({"cat.mst"}, "Q\nq\nX\ny\n");
-  EXPECT_EQ(r.out, "Using mast file cat.mst\n" + kOpened2 + kMenu + kMenu +
-                       kMenu + kExit);
-  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(MainMenu, ExitNeedsAnAnswerStartingWithY) {
