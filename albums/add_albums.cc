@@ -10,7 +10,7 @@
 #include "fields.h"
 #include "find_key.h"
 #include "get_key.h"
-#include "keep_menu.h"
+#include "listings.h"
 #include "load_cuts.h"
 #include "open_mast.h"
 #include "times.h"
@@ -24,8 +24,7 @@ static int ask_key(const char *prompt, FILE *keyfile,
   char buf[LINELEN];
   printf("%s", prompt);
   *typed = false;
-  if (!get_answer(buf))
-    return 0;
+  get_answer(buf);
   char *text = clean_up(buf);
   if (*text == '\0')
     return 0;
@@ -60,17 +59,19 @@ static int combine(const struct key_match *art_match, int nart_match,
   return nkey_match;
 }
 
-// Shows every hit's album line, numbered from 1.  A hit whose data file
-// cannot be positioned is left out; one that cannot be read ends the
-// program (status 3).
-static void list_hits(const struct key_match *key_match, int nkey_match) {
+// Shows every hit's album line, numbered from 1, and marks it in listed.
+// A hit whose data file cannot be positioned is left out; one that cannot
+// be read ends the program (status 3).  Returns the number listed.
+static int list_hits(const struct key_match *key_match, int nkey_match,
+                     bool *listed) {
   char datbuf[LINELEN];
+  int nlisted = 0;
   for (int k = 0; k < nkey_match; k++) {
     const struct key_match &hit = key_match[k];
-    open_dat(hit.km_file);
-    FILE *fp = datafile[hit.km_file].df_fp;
-    int rc = fseek(fp, hit.km_loc, SEEK_SET);
-    if (rc != 0) {
+    listed[k] = false;
+    FILE *fp = album_at(hit.km_file, hit.km_loc);
+    if (fp == nullptr) {
+      int rc = -1;
       eprintf("I/O error: could not seek to record %d in data file %d.\n",
               hit.km_rec, hit.km_file);
       sys_error(Prog);
@@ -84,11 +85,13 @@ static void list_hits(const struct key_match *key_match, int nkey_match) {
       eprintf("%s: Unable to read record at location %ld in file %d\n", Prog,
               static_cast<long>(hit.km_loc), hit.km_file);
       sys_error(Prog);
-      eprintf("Return code was %d.\n", 0);
-      fatal_exit(3);
+      fatal(3, "Return code was %d.\n", 0);
     }
     printf("%4d - %s\n", k + 1, clean_up(datbuf));
+    listed[k] = true;
+    nlisted++;
   }
+  return nlisted;
 }
 
 // Adds hit number k (from 1) to the keep list: the album line is read
@@ -99,30 +102,21 @@ static void keep_hit(const struct key_match &hit, int k) {
   char *flds[6];
 
   printf("Keeping album %d in position %d\n", k, tkeep + 1);
-  open_dat(hit.km_file);
-  FILE *fp = datafile[hit.km_file].df_fp;
   // A position that cannot be reached would read whatever line the stream
   // stands on and keep the wrong album: refuse it like an unreadable line.
-  if (fseek(fp, hit.km_loc, SEEK_SET) != 0 ||
-      fgets(datbuf, sizeof datbuf, fp) == nullptr) {
-    eprintf("Internal error. Couldn't seek.\n");
-    sys_error(Prog);
-    fatal_exit(4);
-  }
+  FILE *fp = album_at(hit.km_file, hit.km_loc);
+  if (fp == nullptr || fgets(datbuf, sizeof datbuf, fp) == nullptr)
+    fatal_sys(4, "Internal error. Couldn't seek.\n");
   char *line = clean_up(datbuf);
-  if (*line == '\0') {
-    eprintf("Internal error.  Album line is empty!\n");
-    fatal_exit(4);
-  }
+  if (*line == '\0')
+    fatal(4, "Internal error.  Album line is empty!\n");
   int nflds = split_flds(line, flds, '|', 0, 5);
-  if (nflds < 3) {
-    eprintf("Internal error.  Album has only %d fields.\n", nflds);
-    fatal_exit(4);
-  }
+  if (nflds < 3)
+    fatal(4, "Internal error.  Album has only %d fields.\n", nflds);
 
   struct keep &entry = keep[tkeep];
-  entry.ka_art = flds[0][0] != '\0' ? getcore(flds[0]) : nullptr;
-  entry.ka_name = flds[1][0] != '\0' ? getcore(flds[1]) : nullptr;
+  set_text(&entry.ka_art, flds[0][0] != '\0' ? flds[0] : nullptr);
+  set_text(&entry.ka_name, flds[1][0] != '\0' ? flds[1] : nullptr);
   entry.ka_beg = tcuts;
   entry.ka_end = load_cuts(fp);
   list_album(stdout, tkeep, 1);
@@ -166,11 +160,13 @@ void add_albums() {
       printf("No matches found for both keys\n");
       continue;
     }
-    list_hits(key_match, nkey_match);
+    bool listed[MAXMATCH];
+    // Nothing to choose from when no hit could be shown.
+    if (list_hits(key_match, nkey_match, listed) == 0)
+      continue;
 
     printf("Enter number of album(s) to keep: ");
-    if (!get_answer(buf))
-      return;
+    get_answer(buf);
     char *answer = clean_up(buf);
     if (*answer == '\0')
       continue;
@@ -181,7 +177,11 @@ void add_albums() {
     for (int r = 0; r < nkeep; r++) {
       int b = keep_beg[r];
       int e = keep_end[r];
-      if (b < 1 || b > e || e > nkey_match) {
+      bool valid = b >= 1 && b <= e && e <= nkey_match;
+      // A hit that was left out of the listing cannot be chosen.
+      for (int k = b; valid && k <= e; k++)
+        valid = listed[k - 1];
+      if (!valid) {
         printf("Range %d is invalid\n", r + 1);
         return;
       }

@@ -11,6 +11,7 @@
 #include "fields.h"
 #include "help.h"
 #include "keep_menu.h"
+#include "listings.h"
 #include "make_tape.h"
 #include "open_mast.h"
 
@@ -29,16 +30,10 @@ static const char *prog_name(char *argv0) {
   return name;
 }
 
-// End of input at any prompt ends the run as a confirmed exit does.
+// End of input at any prompt ends the run as a confirmed exit does: the
+// exit handler closes the catalogue.
 static void end_of_input() {
-  close_catalogue();
-  exit(0);
-}
-
-// Drops the kept albums, releasing their texts; the tape sides stay.
-static void drop_kept() {
-  zap_all();
-  tkeep = 0;
+  fatal_exit(0);
 }
 
 // Choice "M": opens the catalogue named by mast_name again, or asks for a
@@ -47,7 +42,7 @@ static void select_master() {
   if (mast_name != nullptr && mast_name[0] != '\0') {
     close_catalogue();
     open_mast(mast_name);
-    drop_kept();
+    zap_all();
     return;
   }
   char buf[LINELEN];
@@ -60,7 +55,7 @@ static void select_master() {
   close_catalogue();
   init();
   open_mast(mast_name);
-  drop_kept();
+  zap_all();
 }
 
 // Choice "C": the catalogue, the tape length and the kept albums.

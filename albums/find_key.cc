@@ -2,26 +2,12 @@
 // ended by the first stored key that sorts after the search key.
 #include "find_key.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "console.h"
 #include "fields.h"
-
-// Reads a decimal number of a key line into *value when it lies within
-// lo to hi; false when it does not.  Like atol, it stops at the first
-// character that is not part of the number (the line end after the
-// position).
-static bool read_num(const char *text, long lo, long hi, long *value) {
-  errno = 0;
-  long v = strtol(text, nullptr, 10);
-  if (errno == ERANGE || v < lo || v > hi)
-    return false;
-  *value = v;
-  return true;
-}
+#include "numbers.h"
 
 int find_key(FILE *infile, const char *key, struct key_match *matches,
              int maxmatch) {
@@ -47,7 +33,8 @@ int find_key(FILE *infile, const char *key, struct key_match *matches,
       continue;
     }
     if (rec_count == 0) {
-      max_rec = strtol(flds[2], nullptr, 10);
+      if (!read_num(flds[2], 0, INT16_MAX, &max_rec))
+        max_rec = INT16_MAX;
       continue;
     }
     int cmp = strncmp(key, flds[0], lkey);

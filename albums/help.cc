@@ -7,25 +7,40 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "console.h"
 #include "define.h"
+#include "open_in.h"
 
 static FILE *fp;
 
+// The folder of the running program, with its final slash; empty when
+// the system cannot tell.
+static std::string program_dir() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0)
+    return std::string();
+  std::string exe(path, static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
 void help_init(const char *fname) {
   help_close();
-  fp = fopen(fname, "r");
-  // Not in the current folder: the installed copy, then the one beside
-  // the built program.
-#ifdef HELP_DIR
+  fp = open_in(fname);
+  if (fp != nullptr)
+    return;
+  // Not in the current folder: the copy installed with the program
+  // (bin/albums finds share/albums/), then the one beside the built
+  // program.
+  std::string dir = program_dir();
+  if (dir.empty())
+    return;
+  fp = open_in((dir + "../share/albums/" + fname).c_str());
   if (fp == nullptr)
-    fp = fopen((std::string(HELP_DIR) + "/" + fname).c_str(), "r");
-#endif
-#ifdef BUILD_DIR
-  if (fp == nullptr)
-    fp = fopen((std::string(BUILD_DIR) + "/" + fname).c_str(), "r");
-#endif
+    fp = open_in((dir + fname).c_str());
 }
 
 void help_close() {

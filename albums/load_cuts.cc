@@ -52,9 +52,7 @@ int16_t load_cuts(FILE *fp) {
     struct cuts &cut = cuts[tcuts];
     cut.cut_name = copy_text(flds[0]);
     if (cut.cut_name == nullptr) {
-      eprintf("Can't allocate space for cut %d >>%s<<\n", ncut, flds[0]);
-      sys_error(Prog);
-      fatal_exit(5);
+      fatal_sys(5, "Can't allocate space for cut %d >>%s<<\n", ncut, flds[0]);
     }
 
     int16_t tmp = 0;
@@ -73,12 +71,9 @@ int16_t load_cuts(FILE *fp) {
     cut.cut_art = nullptr;
     if (nflds > 2 && flds[2][0] != '\0') {
       cut.cut_art = copy_text(flds[2]);
-      if (cut.cut_art == nullptr) {
-        eprintf("Can't allocate space for artist (%s) for cut %d\n", flds[2],
-                ncut);
-        sys_error(Prog);
-        fatal_exit(5);
-      }
+      if (cut.cut_art == nullptr)
+        fatal_sys(5, "Can't allocate space for artist (%s) for cut %d\n",
+                  flds[2], ncut);
     }
     tcuts++;
   }

@@ -3,7 +3,6 @@
 // recently used one is closed to make room for another.
 #include "open_mast.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,8 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
+#include "numbers.h"
+#include "open_in.h"
 
 // The catalogue's folder: the master path up to and including its last
 // slash or backslash.  A separator that is the path's first character (a
@@ -29,59 +30,62 @@ static std::string master_dir(const char *mname) {
   return std::string();
 }
 
-// A copy of mname with everything from its last full stop replaced by
-// suffix.  The caller has made sure there is a full stop.
-static std::string key_name(const char *mname, const char *suffix) {
-  const char *dot = strrchr(mname, '.');
+// The start of mname's extension: its last full stop, when that stands in
+// the last path component (mkindex forms the key-file names the same way);
+// null when the last component has no full stop.
+static const char *extension(const char *mname) {
+  const char *dot = nullptr;
+  for (const char *p = mname; *p != '\0'; p++) {
+    if (*p == '.')
+      dot = p;
+    else if (*p == '/' || *p == '\\')
+      dot = nullptr;
+  }
+  return dot;
+}
+
+std::string key_file(const char *mname, const char *suffix) {
+  const char *dot = extension(mname);
+  if (dot == nullptr)
+    return std::string();
   return std::string(mname, static_cast<size_t>(dot - mname)) + suffix;
 }
 
 // Opens a sorted key file (the artist file when artist is set, else the
 // title file) and reads the album count from its header line.  Ends the
 // program when the file cannot be opened (1), when the header does not
-// have four fields (3), or when its count does not fit the 16-bit album
-// total (3).
+// have four fields (3), or when its count is not a number of albums (3).
 static FILE *open_keys(const std::string &name, bool artist, int16_t *count) {
-  FILE *fp = fopen(name.c_str(), "r");
-  if (fp == nullptr) {
-    if (artist)
-      eprintf("Unable to open Artist key file %s\n", name.c_str());
-    else
-      eprintf("Unable to open Title key file %s\n", name.c_str());
-    sys_error(Prog);
-    fatal_exit(1);
-  }
+  const char *which = artist ? "Artist" : "Title";
+  FILE *fp = open_in(name.c_str());
+  if (fp == nullptr)
+    fatal_sys(1, "Unable to open %s key file %s\n", which, name.c_str());
+  // From here the file is the catalogue's, so a fatal end closes it.
+  if (artist)
+    art_file = fp;
+  else
+    tit_file = fp;
   char buf[LINELEN];
   char *flds[5];
   int n = 0;
   if (fgets(buf, sizeof buf, fp) != nullptr)
     n = split_flds(buf, flds, '|', 0, 4);
-  if (n != 4) {
-    if (artist)
-      eprintf("Artist key file contains %d fields instead of %d\n", n, 4);
-    else
-      eprintf("Title key file contains %d fields instead of %d\n", n, 4);
-    fclose(fp);
-    fatal_exit(3);
-  }
-  errno = 0;
-  long value = strtol(flds[2], nullptr, 10);
-  if (errno == ERANGE || value < 0 || value > INT16_MAX) {
-    eprintf("%s key file claims %ld albums; a catalogue holds 0 to %d\n",
-            artist ? "Artist" : "Title", value, INT16_MAX);
-    fclose(fp);
-    fatal_exit(3);
-  }
+  if (n != 4)
+    fatal(3, "%s key file contains %d fields instead of %d\n", which, n, 4);
+  long value;
+  if (!read_num(flds[2], 0, INT16_MAX, &value))
+    fatal(3, "%s key file claims %s albums; a catalogue holds 0 to %d\n",
+          which, flds[2], INT16_MAX);
   *count = static_cast<int16_t>(value);
   return fp;
 }
 
 void open_mast(const char *mast_name) {
-  if (strchr(mast_name, '.') == nullptr) {
+  if (extension(mast_name) == nullptr) {
     eprintf("%s: Master file must end in .mst\n", Prog);
     return;
   }
-  FILE *mfp = fopen(mast_name, "r");
+  FILE *mfp = open_in(mast_name);
   if (mfp == nullptr) {
     eprintf("Can't open master file %s\n", mast_name);
     sys_error(Prog);
@@ -97,10 +101,9 @@ void open_mast(const char *mast_name) {
     if (buf[0] == '\0')
       continue;
     if (tot_dat >= MAXDATA) {
-      eprintf("%s: More than %d index files in %s\n", Prog, MAXDATA,
-              mast_name);
       fclose(mfp);
-      fatal_exit(1);
+      fatal(1, "%s: More than %d index files in %s\n", Prog, MAXDATA,
+            mast_name);
     }
     char *flds[3];
     int n = split_flds(buf, flds, '|', 0, 2);
@@ -112,13 +115,11 @@ void open_mast(const char *mast_name) {
     std::string path = dirname + flds[0];
     struct data_file &df = datafile[tot_dat];
     // A catalogue opened again without init still holds the old names.
-    free_up(df.df_fname);
-    df.df_fname = getcore(path.c_str());
+    set_text(&df.df_fname, path.c_str());
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-      eprintf("Data file %s not found.\n", path.c_str());
+    if (!stat_regular(path.c_str(), &st)) {
       fclose(mfp);
-      fatal_exit(1);
+      fatal(1, "Data file %s not found.\n", path.c_str());
     }
     if (st.st_mtime > dat_time)
       dat_time = st.st_mtime;
@@ -126,18 +127,14 @@ void open_mast(const char *mast_name) {
   }
   fclose(mfp);
 
-  std::string art_name = key_name(mast_name, ".sar");
-  std::string tit_name = key_name(mast_name, ".sti");
+  std::string art_name = key_file(mast_name, ".sar");
+  std::string tit_name = key_file(mast_name, ".sti");
   struct stat st;
-  if (stat(art_name.c_str(), &st) != 0) {
-    eprintf("Artist file (%s) not found.\n", art_name.c_str());
-    fatal_exit(1);
-  }
+  if (!stat_regular(art_name.c_str(), &st))
+    fatal(1, "Artist file (%s) not found.\n", art_name.c_str());
   time_t key_time = st.st_mtime;
-  if (stat(tit_name.c_str(), &st) != 0) {
-    eprintf("Title file (%s) not found.\n", tit_name.c_str());
-    fatal_exit(1);
-  }
+  if (!stat_regular(tit_name.c_str(), &st))
+    fatal(1, "Title file (%s) not found.\n", tit_name.c_str());
   if (st.st_mtime > key_time)
     key_time = st.st_mtime;
   if (dat_time > key_time)
@@ -145,56 +142,59 @@ void open_mast(const char *mast_name) {
 
   int16_t tot_art = 0;
   int16_t tot_tit = 0;
-  art_file = open_keys(art_name, true, &tot_art);
+  open_keys(art_name, true, &tot_art);
   printf("%d Albums in database\n", tot_art);
-  tit_file = open_keys(tit_name, false, &tot_tit);
-  if (tot_tit != tot_art) {
-    eprintf("Title key file claims %d albums instead of %d\n", tot_tit,
-            tot_art);
-    fatal_exit(3);
-  }
+  open_keys(tit_name, false, &tot_tit);
+  if (tot_tit != tot_art)
+    fatal(3, "Title key file claims %d albums instead of %d\n", tot_tit,
+          tot_art);
   tot_albums = tot_art;
 
   for (int16_t i = 0; i < max_open && i < tot_dat; i++) {
-    datafile[i].df_fp = fopen(datafile[i].df_fname, "r");
-    if (datafile[i].df_fp == nullptr) {
-      eprintf("Unable to open data file %s.\n", datafile[i].df_fname);
-      fatal_exit(2);
-    }
+    datafile[i].df_fp = open_in(datafile[i].df_fname);
+    if (datafile[i].df_fp == nullptr)
+      fatal(2, "Unable to open data file %s.\n", datafile[i].df_fname);
     datafile[i].df_time = static_cast<int32_t>(time(nullptr));
   }
   printf("%d Data Files in database\n", tot_dat);
-  if (max_open > tot_dat)
-    max_open = tot_dat;
-  else
+  // A catalogue without data files leaves the pool as it is: a pool of
+  // none would end the program at the next catalogue's first search.
+  if (max_open > tot_dat) {
+    if (tot_dat > 0)
+      max_open = tot_dat;
+  } else
     printf("%d data files open at one time.\n", max_open);
 }
 
 void rebuild_keys(const char *mname) {
-  eprintf("Index files out of date for mast file %s!\n", mname);
-  eprintf("Run mkindex to rebuild keys.\n");
-  fatal_exit(1);
+  fatal(1, "Index files out of date for mast file %s!\n"
+        "Run mkindex to rebuild keys.\n", mname);
 }
 
 void open_dat(int16_t fnum) {
   // Key files made from another master file can name a file that this
   // catalogue does not have.
-  if (fnum < 0 || fnum >= tot_dat) {
-    eprintf("Can't open data file number %d: the catalogue has %d data "
-            "files.\n", fnum, tot_dat);
-    fatal_exit(2);
-  }
+  if (fnum < 0 || fnum >= tot_dat)
+    fatal(2, "Can't open data file number %d: the catalogue has %d data "
+          "files.\n", fnum, tot_dat);
   struct data_file &df = datafile[fnum];
   if (df.df_fp == nullptr) {
     age_dat();
-    df.df_fp = fopen(df.df_fname, "r");
+    df.df_fp = open_in(df.df_fname);
     if (df.df_fp == nullptr) {
       sys_error("open_dat");
-      eprintf("Can't open data file %s.\n", df.df_fname);
-      fatal_exit(2);
+      fatal(2, "Can't open data file %s.\n", df.df_fname);
     }
   }
   df.df_time = static_cast<int32_t>(time(nullptr));
+}
+
+FILE *album_at(int16_t fnum, int32_t loc) {
+  open_dat(fnum);
+  FILE *fp = datafile[fnum].df_fp;
+  if (fseek(fp, loc, SEEK_SET) != 0)
+    return nullptr;
+  return fp;
 }
 
 void close_dat(int16_t fnum) {
@@ -215,10 +215,8 @@ void age_dat() {
     if (oldest < 0 || datafile[i].df_time < datafile[oldest].df_time)
       oldest = i;
   }
-  if (oldest < 0) {
-    eprintf("age_dat: No data files to close!\n");
-    fatal_exit(2);
-  }
+  if (oldest < 0)
+    fatal(2, "age_dat: No data files to close!\n");
   close_dat(static_cast<int16_t>(oldest));
 }
 

@@ -4,6 +4,8 @@
 #define ALBUMS_OPEN_MAST_H
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 // Reads the master file, checks the data files and the age of the sorted
 // key files, opens both sorted key files and the first data files.  A name
@@ -20,6 +22,18 @@ void open_mast(const char *mast_name);
 // (status 2).
 void open_dat(int16_t fnum);
 
+// The stream of data file fnum, opened through the pool and positioned at
+// byte loc (an album line, as the key files give it).  Null, with errno
+// set, when the position cannot be reached; the other failures of
+// open_dat end the program.
+FILE *album_at(int16_t fnum, int32_t loc);
+
+// The name of a key file of the catalogue mname: mname with its extension
+// (from the last full stop of its last path component) replaced by suffix,
+// such as ".sar", ".sti", ".kti".  Empty when the last component has no
+// full stop; such a master name is refused.
+std::string key_file(const char *mname, const char *suffix);
+
 // Closes data file fnum if it is open.
 void close_dat(int16_t fnum);
 
@@ -27,7 +41,9 @@ void close_dat(int16_t fnum);
 // (status 2) when none is open.
 void age_dat();
 
-// Closes every data file and both sorted key files of the catalogue.
+// Closes every data file and both sorted key files of the catalogue.  The
+// one place the catalogue is closed: the exit handler, a confirmed exit
+// and "M" all come here.
 void close_catalogue();
 
 #endif

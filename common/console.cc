@@ -49,6 +49,12 @@ void eprintf(const char *fmt, ...) {
   errno = err;
 }
 
+void pause_console() {
+  char buf[LINELEN];
+  printf("Press ENTER to continue: ");
+  get_answer(buf);
+}
+
 void sys_error(const char *prefix) {
   int err = errno;
   fflush(stdout);
@@ -56,7 +62,30 @@ void sys_error(const char *prefix) {
 }
 
 void fatal_exit(int status) {
-  if (exit_handler != nullptr)
-    exit_handler();
+  // A handler that ends the program itself must not run twice.
+  void (*handler)() = exit_handler;
+  exit_handler = nullptr;
+  if (handler != nullptr)
+    handler();
   exit(status);
+}
+
+void fatal(int status, const char *fmt, ...) {
+  fflush(stdout);
+  va_list ap;
+  va_start(ap, fmt);
+  vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  fatal_exit(status);
+}
+
+void fatal_sys(int status, const char *fmt, ...) {
+  int err = errno;
+  fflush(stdout);
+  va_list ap;
+  va_start(ap, fmt);
+  vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  fprintf(stderr, "%s: %s\n", Prog, strerror(err));
+  fatal_exit(status);
 }

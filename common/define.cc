@@ -23,13 +23,45 @@ int16_t tapelen;
 int16_t debugsw;
 const char *Prog = "";
 
-// Texts are released here so that a second catalogue in one run does not
-// keep the first one's copies alive; nothing reads them afterwards.
-static void drop(char **text) {
-  free_up(*text);
-  *text = nullptr;
+void set_text(char **slot, const char *text) {
+  char *copy = getcore(text);
+  free_up(*slot);
+  *slot = copy;
 }
 
+void clear_keep(struct keep &k) {
+  set_text(&k.ka_name, nullptr);
+  set_text(&k.ka_art, nullptr);
+  k.ka_beg = 0;
+  k.ka_end = 0;
+}
+
+void clear_cut(struct cuts &c) {
+  set_text(&c.cut_name, nullptr);
+  set_text(&c.cut_art, nullptr);
+  c.cut_min = 0;
+  c.cut_sec = 0;
+}
+
+void clear_tape(struct tape &t) {
+  t.tape_rec = 0;
+  t.tape_cut = 0;
+  t.tape_sec = 0;
+  set_text(&t.t_cname, nullptr);
+  set_text(&t.t_cart, nullptr);
+}
+
+void clear_side(struct tapestat &ts) {
+  set_text(&ts.ts_name, nullptr);
+  set_text(&ts.ts_art, nullptr);
+  ts.ts_num = 0;
+  ts.ts_time = 0;
+  for (struct tape &t : ts.ts_tape)
+    clear_tape(t);
+}
+
+// Texts are released here too, so that a second catalogue in one run does
+// not keep the first one's copies alive.
 void init() {
   debugsw = 0;
   max_open = 5;
@@ -40,35 +72,16 @@ void init() {
   for (struct data_file &df : datafile) {
     df.df_fp = nullptr;
     df.df_time = 0;
-    drop(&df.df_fname);
+    set_text(&df.df_fname, nullptr);
   }
   tkeep = 0;
-  for (struct keep &k : keep) {
-    drop(&k.ka_name);
-    drop(&k.ka_art);
-    k.ka_beg = 0;
-    k.ka_end = 0;
-  }
+  for (struct keep &k : keep)
+    clear_keep(k);
   tcuts = 0;
-  for (struct cuts &c : cuts) {
-    drop(&c.cut_name);
-    drop(&c.cut_art);
-    c.cut_min = 0;
-    c.cut_sec = 0;
-  }
+  for (struct cuts &c : cuts)
+    clear_cut(c);
   tapelen = 2700;
   tapeside = 0;
-  for (struct tapestat &ts : tapes) {
-    drop(&ts.ts_name);
-    drop(&ts.ts_art);
-    ts.ts_num = 0;
-    ts.ts_time = 0;
-    for (struct tape &t : ts.ts_tape) {
-      t.tape_rec = 0;
-      t.tape_cut = 0;
-      t.tape_sec = 0;
-      drop(&t.t_cname);
-      drop(&t.t_cart);
-    }
-  }
+  for (struct tapestat &ts : tapes)
+    clear_side(ts);
 }

@@ -82,6 +82,20 @@ extern int16_t tapelen;
 extern int16_t debugsw;
 extern const char *Prog;
 
+// Owned texts.  set_text releases what *slot held and stores a copy of
+// text (none for null); every table text is set this way, so each copy
+// has one owner and is released exactly once.
+void set_text(char **slot, const char *text);
+
+// Empty one entry: its texts are released and set to none, its numbers
+// to 0.  An entry that is already empty is left as it is, so clearing
+// twice is harmless.
+void clear_keep(struct keep &k);
+void clear_cut(struct cuts &c);
+void clear_tape(struct tape &t);
+// Clears every cut of the side, its title, artist, count and time.
+void clear_side(struct tapestat &ts);
+
 // Brings every table to its empty state.  Texts the entries point to are
 // released; open files are not closed (the caller closes what it must).
 void init();

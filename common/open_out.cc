@@ -1,6 +1,7 @@
 // open_out and its append/overwrite/new name/cancel dialogue.
 #include "open_out.h"
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 
@@ -60,10 +61,27 @@ FILE *open_out(const char *base, const char *suffix, int16_t chk) {
     explain(fname);
   }
   FILE *fp = fopen(fname.c_str(), mode);
-  if (fp == nullptr) {
-    eprintf("%s: Unable to open output file %s\n", Prog, fname.c_str());
-    sys_error(Prog);
-    fatal_exit(1);
-  }
+  if (fp == nullptr)
+    fatal_sys(1, "%s: Unable to open output file %s\n", Prog, fname.c_str());
   return fp;
+}
+
+bool close_out(FILE *fp, const char *fname) {
+  bool failed = ferror(fp) != 0;
+  int err = failed ? EIO : 0;
+  // fflush first: the last buffered block is where a full disk shows.
+  if (fflush(fp) != 0) {
+    failed = true;
+    err = errno;
+  }
+  if (fclose(fp) != 0 && !failed) {
+    failed = true;
+    err = errno;
+  }
+  if (failed) {
+    eprintf("%s: Unable to write %s\n", Prog, fname);
+    errno = err;
+    sys_error(Prog);
+  }
+  return !failed;
 }

@@ -12,4 +12,10 @@
 // program with status 1.
 FILE *open_out(const char *base, const char *suffix, int16_t chk);
 
+// Closes an output file opened by open_out and checks that everything
+// written reached it.  A write or close failure (a full disk) is reported
+// on standard error as "Prog: Unable to write fname" followed by the
+// system's error text; the result is then false.
+bool close_out(FILE *fp, const char *fname);
+
 #endif

@@ -1,6 +1,8 @@
 // parse_time, str_time and parse_nums.
 #include "times.h"
 
+#include "numbers.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,10 +78,8 @@ static bool read_number(const char **pp, int16_t *value) {
     buf[len++] = *p++;
   }
   buf[len] = '\0';
-  long v = strtol(buf, nullptr, 10);
-  if (v > INT16_MAX)
+  if (!read_num16(buf, 0, INT16_MAX, value))
     return false;
-  *value = static_cast<int16_t>(v);
   *pp = p;
   return true;
 }

@@ -8,6 +8,7 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
+#include "open_in.h"
 #include "get_key.h"
 
 // The most fields of an album line, and the most artists (titles) of one
@@ -94,7 +95,7 @@ static void write_keys(FILE *keyfile, char *field, int fnumb, int cnt,
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
              FILE * /* keycut: cut keys are not written */) {
   std::string path = data_path(fname);
-  FILE *infile = fopen(path.c_str(), "rb");
+  FILE *infile = open_in(path.c_str());
   if (infile == nullptr)
     return 0;
   // A larger buffer than the default keeps the number of reads low on big

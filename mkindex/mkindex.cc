@@ -10,6 +10,8 @@
 #include "define.h"
 #include "fields.h"
 #include "find_cds.h"
+#include "numbers.h"
+#include "open_in.h"
 #include "open_out.h"
 
 static void usage() {
@@ -33,12 +35,13 @@ static const char *prog_name(const char *argv0) {
 // The value of "-d": a decimal number, 0 for text that is not one, held
 // within the range of the switch.
 static int16_t debug_value(const char *text) {
-  long v = strtol(text, nullptr, 10);
-  if (v > INT16_MAX)
-    return INT16_MAX;
-  if (v < INT16_MIN)
-    return INT16_MIN;
-  return static_cast<int16_t>(v);
+  long v;
+  const char *why;
+  if (read_num(text, INT16_MIN, INT16_MAX, &v, &why))
+    return static_cast<int16_t>(v);
+  if (strcmp(why, "invalid") == 0)
+    return 0;
+  return strcmp(why, "too small") == 0 ? INT16_MIN : INT16_MAX;
 }
 
 // The master path without its extension.  Only a full stop in the last
@@ -77,14 +80,8 @@ static scanner scanner_for(int ftype) {
 // Closes a key file; a write that failed on the way (a full disk) ends the
 // program rather than leaving a cut-off index behind as if it were whole.
 static void close_key(FILE *fp, const std::string &fname) {
-  bool failed = ferror(fp) != 0;
-  if (fclose(fp) != 0)
-    failed = true;
-  if (failed) {
-    eprintf("%s: Unable to write key file %s\n", Prog, fname.c_str());
-    sys_error(Prog);
+  if (!close_out(fp, fname.c_str()))
     fatal_exit(1);
-  }
 }
 
 // Indexes the catalogue of one master file; false when the master file
@@ -92,7 +89,7 @@ static void close_key(FILE *fp, const std::string &fname) {
 // written.
 static bool do_master(const char *mast) {
   printf("Processing master file %s\n", mast);
-  FILE *mastfp = fopen(mast, "rb");
+  FILE *mastfp = open_in(mast);
   if (mastfp == nullptr) {
     eprintf("%s: Unable to open master file %s\n", Prog, mast);
     return false;
@@ -101,10 +98,8 @@ static bool do_master(const char *mast) {
   FILE *keyart = open_out(base.c_str(), ".kar", 0);
   FILE *keytit = open_out(base.c_str(), ".kti", 0);
   FILE *keycut = open_out(base.c_str(), ".kcu", 0);
-  if (keyart == nullptr || keytit == nullptr || keycut == nullptr) {
-    eprintf("Unable to open key file(s) for output.\n");
-    fatal_exit(1);
-  }
+  if (keyart == nullptr || keytit == nullptr || keycut == nullptr)
+    fatal(1, "Unable to open key file(s) for output.\n");
   std::string dir = dir_of(base);
 
   int file_count = 0;

@@ -165,19 +165,45 @@ TEST(AddAlbums, UnseekableHitIsLeftOutOfTheListing) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(AddAlbums, KeepingAnUnseekableHitEndsWithStatus4) {
+// A hit whose position cannot be reached is left out of the listing, and
+// its number cannot be chosen: it would end the program.
+TEST(AddAlbums, UnlistedHitCannotBeChosen) {
+  const std::string seek_error =
+      "I/O error: could not seek to record 1 in data file 0.\n"
+      "albums: Invalid argument\n"
+      "Seek location fffffffb, return code -1.\n";
+  const std::string two_hits = A + "2 matches for key string >>zbd<<\n" + T +
+                               "   2 - Rolling Hills|Summer Hill|cd|1990|A1\n" +
+                               S;
+  struct {
+    const char *choice;  // with what follows it up to the keep menu
+    std::string after;
+  } cases[] = {
+      {"1\n", "Range 1 is invalid\n"},
+      {"1-2\n", "Range 1 is invalid\n"},
+      {"2\n\n\n", "Keeping album 2 in position 1\n"
+            "\t  1. Summer Hill (by Rolling Hills)\n" + kept_summer_hill + A + T},
+  };
+  for (auto &c : cases) {
+    ScratchDir dir;
+    write_rock_catalogue(dir, rock_albums(),
+                         {"zbd         |000|001|-5\n", "zbd         |000|001|0\n"});
+    ::Run r = keep_session(dir, std::string("a\nzbd\n\n") + c.choice + "q\n");
+    EXPECT_EQ(r.out, kKeepMenu + two_hits + c.after + kKeepMenu + kMainMenu)
+        << c.choice;
+    EXPECT_EQ(r.err, seek_error) << c.choice;
+    EXPECT_EQ(r.status, 0) << c.choice;
+  }
+}
+
+// With no hit that could be listed, the selection question is not asked.
+TEST(AddAlbums, NoListedHitAsksNoSelection) {
   ScratchDir dir;
   write_rock_catalogue(dir, rock_albums(), {"zbd         |000|001|-5\n"});
-  ::Run r = keep_session(dir, "a\nzbd\n\n1\n");
-  EXPECT_EQ(r.out, kKeepMenu + A + "1 matches for key string >>zbd<<\n" + T + S +
-                       "Keeping album 1 in position 1\n");
-  EXPECT_EQ(r.err,
-            "I/O error: could not seek to record 1 in data file 0.\n"
-            "albums: Invalid argument\n"
-            "Seek location fffffffb, return code -1.\n"
-            "Internal error. Couldn't seek.\n"
-            "albums: Invalid argument\n");
-  EXPECT_EQ(r.status, 4);
+  ::Run r = keep_session(dir, "a\nzbd\n\n\n\nq\n");
+  EXPECT_EQ(r.out, kKeepMenu + A + "1 matches for key string >>zbd<<\n" + T + A +
+                       T + kKeepMenu + kMainMenu);
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST(AddAlbums, UnreadableAlbumLineEndsWithStatus3) {

@@ -423,7 +423,7 @@ TEST_F(Mkindex, KeyFileThatCannotBeWrittenEndsWithStatusOne) {
   EXPECT_EQ(r.err, running(1) +
                        "mkindex: Processing complete, 1 files and 1 albums "
                        "found.\n"
-                       "mkindex: Unable to write key file cat.kar\n"
+                       "mkindex: Unable to write cat.kar\n"
                        "mkindex: No space left on device\n");
   EXPECT_EQ(r.status, 1);
 }
