@@ -1,8 +1,9 @@
-// The listings of the keep list and the clearing of the keep list.
+// The listings of the keep list and the tape sides, and their clearing.
 #include "listings.h"
 
 #include "console.h"
 #include "define.h"
+#include "fields.h"
 #include "times.h"
 
 const char *shown(const char *text) {
@@ -58,4 +59,71 @@ void zap_all() {
     clear_keep(k);
   }
   tkeep = 0;
+}
+
+void tape_used(FILE *fp, int side) {
+  const struct tapestat &ts = tapes[side];
+  fprintf(fp, "\nSide %d of tape has %d cuts for %s so far.", side + 1,
+          ts.ts_num, str_time(ts.ts_time));
+  long left = static_cast<long>(tapelen) - ts.ts_time;
+  if (left > 0)
+    fprintf(fp, " (%s remaining)\n", str_time(left));
+  else if (left == 0)
+    fprintf(fp, " - Perfect fit!\n");
+  else
+    fprintf(fp, " *** over by %s\n", str_time(-left));
+  if (fp != stdout)
+    fprintf(fp, "\t(See bottom of page for column descriptions)\n");
+}
+
+void ontape(FILE *fp, int side) {
+  tape_used(fp, side);
+  const struct tapestat &ts = tapes[side];
+  for (int i = 0; i < ts.ts_num && i < MAXTAPECUTS; i++)
+    list_tcut(i, fp, ts.ts_tape[i]);
+}
+
+void list_tcut(int cut, FILE *fp, const struct tape &t) {
+  fprintf(fp, "%3d. %2d %2d %s %s\n", cut + 1, t.tape_rec + 1, t.tape_cut + 1,
+          str_time(t.tape_sec), shown(t.t_cname));
+}
+
+void cut_trail(FILE *fp) {
+  fprintf(fp, " |   |  |  |     |\n");
+  fprintf(fp, " |   |  |  |     -- Name of cut\n");
+  fprintf(fp, " |   |  |  --- Time of cut\n");
+  fprintf(fp, " |   |  --- Cut number on album\n");
+  fprintf(fp, " |   --- Album number (see top of page)\n");
+  fprintf(fp, " --- Sequence number on tape\n");
+}
+
+void zap_tape(int ask) {
+  if (ask != 0) {
+    ontape(stdout, 0);
+    printf("\n***WARNING****!\n%d tape sides will be cleared!\n", MAXSIDES);
+    printf("\nContinue? (y or n): ");
+    char buf[LINELEN];
+    get_answer(buf);
+    char *answer = clean_up(buf);
+    if (*answer != 'y' && *answer != 'Y') {
+      printf("Command cancelled.\n");
+      return;
+    }
+  }
+  for (struct tapestat &ts : tapes) {
+    if (ts.ts_num <= 0)
+      continue;
+    for (int i = 0; i < ts.ts_num && i < MAXTAPECUTS; i++) {
+      struct tape &t = ts.ts_tape[i];
+      set_text(&t.t_cname, nullptr);
+      set_text(&t.t_cart, nullptr);
+      t.tape_rec = -1;
+      t.tape_cut = -1;
+      t.tape_sec = -1;
+    }
+    set_text(&ts.ts_name, nullptr);
+    set_text(&ts.ts_art, nullptr);
+    ts.ts_num = 0;
+    ts.ts_time = 0;
+  }
 }

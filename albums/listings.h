@@ -24,4 +24,21 @@ void list_cuts(FILE *fp, int beg, int end);
 // the cut pool keeps its size, tape sides stay.
 void zap_all();
 
+// The side summary of side (0 to 3): its cuts, time and what is left of
+// the tape length.  Into a file it adds the pointer to the legend.
+void tape_used(FILE *fp, int side);
+
+// The side summary, then one listing line per cut of the side.
+void ontape(FILE *fp, int side);
+
+// One listing line: cut is the sequence number on the side, from 0.
+void list_tcut(int cut, FILE *fp, const struct tape &t);
+
+// The six-line legend of the listing's columns.
+void cut_trail(FILE *fp);
+
+// Clears every side that holds cuts, releasing their texts.  With ask
+// set it first shows side 1, warns and asks; ask 0 clears without a word.
+void zap_tape(int ask);
+
 #endif

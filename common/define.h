@@ -58,7 +58,9 @@ struct tapestat {
   char *ts_name;     // or null
   char *ts_art;      // or null
   int16_t ts_num;    // cuts in use in ts_tape
-  int16_t ts_time;   // sum of their tape_sec
+  // Sum of their tape_sec.  Wider than a cut's time: fifty long cuts
+  // pass 32767 seconds, and a side's total must never wrap.
+  int32_t ts_time;
   struct tape ts_tape[MAXTAPECUTS];
 };
 
