@@ -10,13 +10,13 @@
 #include "define.h"
 
 static void (*eof_handler)();
-static void (*exit_handler)();
+static void (*exit_handler)(int status);
 
 void set_eof_handler(void (*handler)()) {
   eof_handler = handler;
 }
 
-void set_exit_handler(void (*handler)()) {
+void set_exit_handler(void (*handler)(int status)) {
   exit_handler = handler;
 }
 
@@ -63,10 +63,10 @@ void sys_error(const char *prefix) {
 
 void fatal_exit(int status) {
   // A handler that ends the program itself must not run twice.
-  void (*handler)() = exit_handler;
+  void (*handler)(int) = exit_handler;
   exit_handler = nullptr;
   if (handler != nullptr)
-    handler();
+    handler(status);
   exit(status);
 }
 
