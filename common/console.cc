@@ -37,16 +37,20 @@ bool get_answer(char *buf) {
   return true;
 }
 
-// Keeps errno, so that a caller can report the system error after its own
-// message.
-void eprintf(const char *fmt, ...) {
+// The message of eprintf and the fatal ends.  Keeps errno, so that the
+// system error can be reported after it.
+static void veprintf(const char *fmt, va_list ap) {
   int err = errno;
   fflush(stdout);
+  vfprintf(stderr, fmt, ap);
+  errno = err;
+}
+
+void eprintf(const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(stderr, fmt, ap);
+  veprintf(fmt, ap);
   va_end(ap);
-  errno = err;
 }
 
 void pause_console() {
@@ -71,21 +75,18 @@ void fatal_exit(int status) {
 }
 
 void fatal(int status, const char *fmt, ...) {
-  fflush(stdout);
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(stderr, fmt, ap);
+  veprintf(fmt, ap);
   va_end(ap);
   fatal_exit(status);
 }
 
 void fatal_sys(int status, const char *fmt, ...) {
-  int err = errno;
-  fflush(stdout);
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(stderr, fmt, ap);
+  veprintf(fmt, ap);
   va_end(ap);
-  fprintf(stderr, "%s: %s\n", Prog, strerror(err));
+  sys_error(Prog);
   fatal_exit(status);
 }
