@@ -78,9 +78,8 @@ TEST_F(KeepMenu, ClearAsksAndActsOnlyOnYes) {
   EXPECT_EQ(r.status, 0);
 }
 
-// Deleting, moving and writing are not offered yet.
 TEST_F(KeepMenu, InvalidOptionsOnStandardErrorEmptyAnswersSilent) {
-  ::Run r = session("k\nd\nM\nw\n\n   \nq\n");
+  ::Run r = session("k\ne\nR\n1\n\n   \nq\n");
   std::string menus;
   for (int i = 0; i < 7; i++)
     menus += kKeepMenu;
