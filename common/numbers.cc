@@ -58,3 +58,17 @@ bool read_num16(const char *text, int16_t lo, int16_t hi, int16_t *value,
   *value = static_cast<int16_t>(v);
   return true;
 }
+
+long read_lead_num(const char *text) {
+  const char *p = text;
+  while (is_blank(*p))
+    p++;
+  const char *digits = p;
+  if (*digits == '+' || *digits == '-')
+    digits++;
+  if (!is_digit(*digits))
+    return 0;
+  // strtol saturates at LONG_MIN or LONG_MAX, which is what a caller
+  // comparing against a bound wants.
+  return strtol(p, nullptr, 10);
+}
