@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "catalogue.h"
@@ -85,6 +86,14 @@ TEST_F(SaveFile, EmptyWorkingSetByteForByteToFileAndConsole) {
                                            kMenu + kSavePrompt + kMenu +
                                            fixture::kExitQuestion);
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(SaveFile, AFullDiskIsReportedAfterClosing) {
+  ASSERT_EQ(symlink("/dev/full", dir_.file("full.dmp").c_str()), 0);
+  ::Run r = run("s\nfull\no\n");
+  EXPECT_EQ(r.err, "albums: Unable to write full.dmp\n"
+                   "albums: No space left on device\n");
   EXPECT_EQ(r.status, 0);
 }
 
