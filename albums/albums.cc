@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "browse.h"
 #include "console.h"
 #include "define.h"
+#include "dump_con.h"
 #include "fields.h"
 #include "help.h"
 #include "keep_menu.h"
@@ -137,6 +139,10 @@ int main(int argc, char **argv) {
     case '?':
       help("MAIN");
       break;
+    case 'B':
+    case 'b':
+      next = browse();
+      break;
     case 'C':
     case 'c':
       list_config();
@@ -149,6 +155,10 @@ int main(int argc, char **argv) {
     case 'k':
       next = get_albums();
       break;
+    case 'L':
+    case 'l':
+      load_config();
+      break;
     case 'M':
     case 'm':
       select_master();
@@ -156,21 +166,18 @@ int main(int argc, char **argv) {
     case 'Q':
     case 'q':
       break;
+    case 'S':
+    case 's':
+      dump_config();
+      break;
     case 'X':
     case 'x':
       if (confirm_exit())
         running = false;
       break;
-    // The browser (B), the tape menu (T) and the save file (S, L) are not
-    // part of this program yet.
-    case 'B':
-    case 'b':
+    // The tape menu (T) is not part of this program yet.
     case 'T':
     case 't':
-    case 'S':
-    case 's':
-    case 'L':
-    case 'l':
     default:
       eprintf("Invalid option.  Try again\n");
       break;

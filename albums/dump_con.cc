@@ -1,0 +1,372 @@
+// The save file: dump_config writes the working set line for line,
+// load_config reads it back.  Fields are separated by "|" without any
+// quoting, and a line whose first non-blank character is "*" is a comment.
+#include "dump_con.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "console.h"
+#include "define.h"
+#include "fields.h"
+#include "listings.h"
+#include "numbers.h"
+#include "open_in.h"
+#include "open_out.h"
+#include "times.h"
+
+enum { MAXFLDS = 10 };
+
+// A missing text is written as an empty field.
+static const char *field(const char *text) {
+  return text != nullptr ? text : "";
+}
+
+// The format has no escape, so a "|" inside a text splits its line into
+// one field too many, and a line whose first field begins with "*" is read
+// as a comment.  The text is written as it is held; the user is told.
+static void check_text(const char *text, bool starts_line, const char *fmt,
+                       int a, int b = 0) {
+  if (text == nullptr)
+    return;
+  const char *why = nullptr;
+  if (strchr(text, '|') != nullptr)
+    why = "contains \"|\"";
+  else if (starts_line && text[strspn(text, " \t\v\f")] == '*')
+    why = "begins with \"*\"";
+  if (why == nullptr)
+    return;
+  char what[80];
+  snprintf(what, sizeof what, fmt, a, b);
+  eprintf("%s: Warning: %s \"%s\" %s; the save file will not load back as "
+          "saved.\n", Prog, what, text, why);
+}
+
+void write_config(FILE *fp) {
+  fprintf(fp, "*\n* This file is a load file for the CD program.\n*\n");
+  fprintf(fp, "* You should probably not play around with it.\n*\n");
+  fprintf(fp, "*\n* tot_dat, tot_album,MAXSIDES,mast_name\n");
+  check_text(mast_name, false, "master file name", 0);
+  fprintf(fp, "%d|%d|%d|%s\n", tot_dat, tot_albums, MAXSIDES,
+          field(mast_name));
+  fprintf(fp, "* tkeep, tcuts, tapelen,tapeside\n");
+  fprintf(fp, "%d|%d|%d|%d\n", tkeep, tcuts, tapelen, tapeside);
+
+  for (int i = 0; i < tkeep && i < MAXKEEP; i++) {
+    const struct keep &k = keep[i];
+    fprintf(fp, "* Kept Album %d:\n", i);
+    fprintf(fp, "* ka_name, ka_art, ka_beg, ka_end\n");
+    check_text(k.ka_name, true, "title of kept album %d", i + 1);
+    check_text(k.ka_art, false, "artist of kept album %d", i + 1);
+    fprintf(fp, "%s|%s|%d|%d\n", field(k.ka_name), field(k.ka_art), k.ka_beg,
+            k.ka_end);
+    fprintf(fp, "* Cuts: #, name, min, sec\n");
+    for (int j = k.ka_beg; j < k.ka_end && j < MAXCUTS; j++) {
+      const struct cuts &c = cuts[j];
+      check_text(c.cut_name, false, "cut %d of kept album %d", j - k.ka_beg + 1,
+                 i + 1);
+      check_text(c.cut_art, false, "artist of cut %d of kept album %d",
+                 j - k.ka_beg + 1, i + 1);
+      fprintf(fp, "\t%d|%s|%d:%2.2d|", j, field(c.cut_name), c.cut_min,
+              c.cut_sec);
+      if (c.cut_art != nullptr)
+        fprintf(fp, "%s\n", c.cut_art);
+      else
+        fprintf(fp, "\n");
+    }
+  }
+
+  fprintf(fp, "*\n* Tape Configuration\n*\n");
+  for (int s = 0; s < MAXSIDES; s++) {
+    const struct tapestat &ts = tapes[s];
+    fprintf(fp, "* Tape Side %d:\n* name, artist, number cuts, tot time\n", s);
+    check_text(ts.ts_name, true, "title of tape side %d", s + 1);
+    check_text(ts.ts_art, false, "artist of tape side %d", s + 1);
+    fprintf(fp, "%s|%s|%d|%d\n", field(ts.ts_name), field(ts.ts_art),
+            ts.ts_num, ts.ts_time);
+    for (int k = 0; k < ts.ts_num && k < MAXTAPECUTS; k++) {
+      const struct tape &t = ts.ts_tape[k];
+      check_text(t.t_cname, false, "cut %d of tape side %d", k + 1, s + 1);
+      check_text(t.t_cart, false, "artist of cut %d of tape side %d", k + 1,
+                 s + 1);
+      fprintf(fp, "\t%d|%d|%d|%s|", t.tape_rec, t.tape_cut, t.tape_sec,
+              field(t.t_cname));
+      if (t.t_cart != nullptr)
+        fprintf(fp, "%s\n", t.t_cart);
+      else
+        fprintf(fp, "\n");
+    }
+    fprintf(fp, "*\n* End Tape Side %d\n*\n", s);
+  }
+}
+
+void dump_config() {
+  char buf[LINELEN];
+  printf("\nEnter base name (1-8 chars) of Save File: ");
+  get_answer(buf);
+  char *base = clean_up(buf);
+  if (*base == '\0')
+    return;
+  if (strcmp(base, "*") == 0) {
+    write_config(stdout);
+    return;
+  }
+  std::string fname;
+  FILE *fp = open_out(base, ".dmp", 1, &fname);
+  if (fp == nullptr)
+    return;
+  write_config(fp);
+  close_out(fp, fname.c_str());
+}
+
+int next_line(char *buf, int len, FILE *fp, char **flds, int maxflds) {
+  for (;;) {
+    if (fgets(buf, len, fp) == nullptr)
+      return -1;
+    char *p = clean_up(buf);
+    if (*p == '*')
+      continue;
+    memmove(buf, p, strlen(p) + 1);
+    return split_flds(buf, flds, '|', 0, maxflds);
+  }
+}
+
+// One data line of the save file and its fields.
+struct line {
+  char buf[LINELEN];
+  char *flds[MAXFLDS + 1];
+  int n;
+};
+
+static int read_line(FILE *fp, struct line &l) {
+  l.n = next_line(l.buf, LINELEN, fp, l.flds, MAXFLDS);
+  return l.n;
+}
+
+// Reads field text as a number and checks it against the tables' limits.
+// A number out of range is reported as "what (text) out of range (lo to
+// hi) where"; the result is then false.
+static bool in_range(const char *text, long lo, long hi, long *value,
+                     const char *what, const char *where) {
+  *value = read_lead_num(text);
+  if (*value >= lo && *value <= hi)
+    return true;
+  printf("\n%s (%s) out of range (%ld to %ld) %s.\n", what, text, lo, hi,
+         where);
+  return false;
+}
+
+// A kept album line and its cut lines, into keep[i] and the cut table.
+// False, after its messages, when the file is bad; the caller clears.
+static bool load_album(FILE *fp, int i) {
+  struct line l;
+  if (read_line(fp, l) != 4) {
+    printf("\nWrong number of fields (%d) for Kept Album line.\n", l.n);
+    return false;
+  }
+  printf("Album %d:\n%s|%s\n", i + 1, l.flds[0], l.flds[1]);
+  long beg = read_lead_num(l.flds[2]);
+  long end = read_lead_num(l.flds[3]);
+  if (beg < 0 || beg > end || end > tcuts) {
+    printf("\nBad cut range (%s to %s) for Kept Album line: it must lie "
+           "within 0 to %d, in order.\n", l.flds[2], l.flds[3], tcuts);
+    printf("\nBad load file.  Clearing configuration.\n");
+    return false;
+  }
+  struct keep &k = keep[i];
+  set_text(&k.ka_name, l.flds[0]);
+  set_text(&k.ka_art, l.flds[1]);
+  k.ka_beg = static_cast<int16_t>(beg);
+  k.ka_end = static_cast<int16_t>(end);
+
+  for (int j = k.ka_beg; j < k.ka_end; j++) {
+    if (read_line(fp, l) != 4) {
+      printf("\nWrong number of fields (%d) for Album Cut line.\n", l.n);
+      return false;
+    }
+    long found = read_lead_num(l.flds[0]);
+    if (found != j) {
+      printf("\nWrong Cut Number (%ld) found instead of %d.\n", found, j);
+      printf("\nBad load file.  Clearing configuration.\n");
+      return false;
+    }
+    printf("\t%2d. %s|%s|%s\n", j - k.ka_beg + 1, l.flds[1], l.flds[2],
+           l.flds[3]);
+    std::string typed = l.flds[2];  // parse_time rewrites a full stop
+    int16_t t = parse_time(l.flds[2]);
+    if (t < 0) {
+      printf("\nBad time (%s) for Album Cut line.\n", typed.c_str());
+      printf("\nBad load file.  Clearing configuration.\n");
+      return false;
+    }
+    struct cuts &c = cuts[j];
+    set_text(&c.cut_name, l.flds[1]);
+    c.cut_min = static_cast<int16_t>(t / 60);
+    c.cut_sec = static_cast<int16_t>(t % 60);
+    set_text(&c.cut_art, l.flds[3][0] != '\0' ? l.flds[3] : nullptr);
+  }
+  return true;
+}
+
+// A side line and its tape-cut lines, into tapes[s].  The side is emptied
+// first, so nothing of its earlier cuts stays behind the new ones.
+static bool load_side(FILE *fp, int s) {
+  struct line l;
+  const char *side_where = "for Tape Side Line";
+  if (read_line(fp, l) != 4) {
+    printf("\nWrong number of fields (%d) for Tape Side Line.\n", l.n);
+    printf("\nCorrupted Load File.\n");
+    return false;
+  }
+  long num, time;
+  if (!in_range(l.flds[2], 0, MAXTAPECUTS, &num, "Number of cuts",
+                side_where) ||
+      !in_range(l.flds[3], 0, INT32_MAX, &time, "Total time", side_where)) {
+    printf("\nCorrupted Load File.\n");
+    return false;
+  }
+  struct tapestat &ts = tapes[s];
+  clear_side(ts);
+  set_text(&ts.ts_name, l.flds[0][0] != '\0' ? l.flds[0] : nullptr);
+  set_text(&ts.ts_art, l.flds[1][0] != '\0' ? l.flds[1] : nullptr);
+  ts.ts_num = static_cast<int16_t>(num);
+  ts.ts_time = static_cast<int32_t>(time);
+
+  const char *cut_where = "in Tape Cut Line";
+  for (int k = 0; k < ts.ts_num; k++) {
+    if (read_line(fp, l) != 5) {
+      printf("\nWrong number of fields (%d) in Tape Cut Line.\n", l.n);
+      printf("Corrupted Load File.\n");
+      return false;
+    }
+    long rec, cut, sec;
+    if (!in_range(l.flds[0], 0, MAXKEEP - 1, &rec, "Album position",
+                  cut_where) ||
+        !in_range(l.flds[1], INT16_MIN, INT16_MAX, &cut, "Cut number",
+                  cut_where) ||
+        !in_range(l.flds[2], 0, INT16_MAX, &sec, "Time", cut_where)) {
+      printf("Corrupted Load File.\n");
+      return false;
+    }
+    struct tape &t = ts.ts_tape[k];
+    t.tape_rec = static_cast<int16_t>(rec);
+    t.tape_cut = static_cast<int16_t>(cut);
+    t.tape_sec = static_cast<int16_t>(sec);
+    set_text(&t.t_cname, l.flds[3]);
+    set_text(&t.t_cart, l.flds[4][0] != '\0' ? l.flds[4] : nullptr);
+  }
+  return true;
+}
+
+// The catalogue line against the open catalogue.  False when the user
+// cancels after a mismatch.
+static bool same_catalogue(const struct line &l) {
+  int bad = 0;
+  long v = read_lead_num(l.flds[0]);
+  if (v != tot_dat) {
+    printf("Wrong number of data files (%ld instead of %d)\n", v, tot_dat);
+    bad++;
+  }
+  v = read_lead_num(l.flds[1]);
+  if (v != tot_albums) {
+    printf("Wrong number of albums (%ld instead of %d)\n", v, tot_albums);
+    bad++;
+  }
+  v = read_lead_num(l.flds[2]);
+  if (v != MAXSIDES) {
+    printf("Wrong number of Max. Tape Sides (%ld instead of %d)\n", v,
+           MAXSIDES);
+    bad++;
+  }
+  if (strcmp(l.flds[3], field(mast_name)) != 0) {
+    printf("Wrong master file name (%s instead of %s)\n", l.flds[3],
+           field(mast_name));
+    bad++;
+  }
+  if (bad == 0)
+    return true;
+  char buf[LINELEN];
+  printf("\nCancel this request? (y or n): ");
+  get_answer(buf);
+  char c = *clean_up(buf);
+  return c == 'n' || c == 'N';
+}
+
+void load_from(FILE *fp) {
+  struct line l;
+  if (read_line(fp, l) != 4) {
+    printf("\nWrong number of fields (%d) in first line of input file.\n",
+           l.n);
+    printf("(Probably not a Load file.) Request Cancelled.\n");
+    return;
+  }
+  if (!same_catalogue(l))
+    return;
+  printf("\nMaster file is %s\n", field(mast_name));
+  printf("%6d data files in database.\n", tot_dat);
+  printf("%6d albums in database.\n", tot_albums);
+  printf("%6d possible sides to tape.\n", MAXSIDES);
+
+  if (read_line(fp, l) != 4) {
+    printf("\nWrong number of fields (%d) in second line.\n", l.n);
+    printf("\nRequest cancelled.\n");
+    return;
+  }
+  // The counts must fit the tables before anything is replaced.
+  const char *where = "in second line";
+  long nkeep, ncuts, len, side;
+  if (!in_range(l.flds[0], 0, MAXKEEP, &nkeep, "Number of kept albums",
+                where) ||
+      !in_range(l.flds[1], 0, MAXCUTS, &ncuts, "Number of cuts", where) ||
+      !in_range(l.flds[2], 0, INT16_MAX, &len, "Tape side length", where) ||
+      !in_range(l.flds[3], 0, MAXSIDES - 1, &side, "Current tape side",
+                where)) {
+    printf("\nRequest cancelled.\n");
+    return;
+  }
+
+  // From here the working set is replaced.  The old keep list goes first,
+  // so that none of its cuts stays in the pool beside the loaded ones.
+  zap_all();
+  tkeep = static_cast<int16_t>(nkeep);
+  tcuts = static_cast<int16_t>(ncuts);
+  tapelen = static_cast<int16_t>(len);
+  tapeside = static_cast<int16_t>(side);
+  printf("\n");
+  printf("%6d albums kept.\n", tkeep);
+  printf("%6d cuts in the kept albums.\n", tcuts);
+  printf("Each tape side holds %s\n", str_time(tapelen));
+  printf("Current tape side is %d\n", tapeside + 1);
+
+  for (int i = 0; i < tkeep; i++)
+    if (!load_album(fp, i)) {
+      zap_all();
+      return;
+    }
+  for (int s = 0; s < MAXSIDES; s++)
+    if (!load_side(fp, s)) {
+      zap_all();
+      return;
+    }
+}
+
+void load_config() {
+  char buf[LINELEN];
+  printf("\nEnter base name (1-8 chars) of Load file: ");
+  get_answer(buf);
+  std::string fname = std::string(clean_up(buf)) + ".dmp";
+  struct stat st;
+  if (stat(fname.c_str(), &st) != 0) {
+    printf("\nFile %s doesn't exist.  Request cancelled.\n", fname.c_str());
+    return;
+  }
+  FILE *fp = open_in(fname.c_str());
+  if (fp == nullptr) {
+    printf("\nUnable to open file %s.  Command cancelled.\n", fname.c_str());
+    return;
+  }
+  load_from(fp);
+  fclose(fp);
+}

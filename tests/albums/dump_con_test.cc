@@ -1,0 +1,502 @@
+// Sessions of the save file: "S" writes the working set byte for byte,
+// "L" loads it back (a save right after a load gives the file loaded), and
+// every refusal of a load leaves the state the user is told about.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "catalogue.h"
+#include "define.h"
+#include "dump_con.h"
+#include "listings.h"
+#include "session.h"
+
+namespace {
+
+const std::string kSavePrompt = "\nEnter base name (1-8 chars) of Save File: ";
+const std::string kLoadPrompt = "\nEnter base name (1-8 chars) of Load file: ";
+const std::string &kMenu = fixture::kMainMenu;
+
+// The pieces of a save file, comment lines included, as the program writes
+// them; the data lines are given by each test.
+std::string head(const std::string &catalogue, const std::string &counts) {
+  return "*\n* This file is a load file for the CD program.\n*\n"
+         "* You should probably not play around with it.\n*\n"
+         "*\n* tot_dat, tot_album,MAXSIDES,mast_name\n" +
+         catalogue + "\n* tkeep, tcuts, tapelen,tapeside\n" + counts + "\n";
+}
+
+std::string album(int i, const std::string &line,
+                  const std::vector<std::string> &cut_lines = {}) {
+  std::string text = "* Kept Album " + std::to_string(i) +
+                     ":\n* ka_name, ka_art, ka_beg, ka_end\n" + line +
+                     "\n* Cuts: #, name, min, sec\n";
+  for (const std::string &c : cut_lines)
+    text += "\t" + c + "\n";
+  return text;
+}
+
+const std::string kTapeHead = "*\n* Tape Configuration\n*\n";
+
+std::string side(int s, const std::string &line = "||0|0",
+                 const std::vector<std::string> &cut_lines = {}) {
+  std::string n = std::to_string(s);
+  std::string text = "* Tape Side " + n +
+                     ":\n* name, artist, number cuts, tot time\n" + line + "\n";
+  for (const std::string &c : cut_lines)
+    text += "\t" + c + "\n";
+  return text + "*\n* End Tape Side " + n + "\n*\n";
+}
+
+std::string empty_sides() {
+  return kTapeHead + side(0) + side(1) + side(2) + side(3);
+}
+
+// Everything after the first occurrence of marker; "<no marker>" when
+// there is none.
+std::string after(const std::string &text, const std::string &marker) {
+  size_t at = text.find(marker);
+  return at == std::string::npos ? "<no marker>" : text.substr(at + marker.size());
+}
+
+std::string up_to_menu(const std::string &text) {
+  return text.substr(0, text.find(kMenu));
+}
+
+class SaveFile : public testing::Test {
+ protected:
+  void SetUp() override { fixture::write_catalogue(dir_, 2); }
+
+  ::Run run(const std::string &input) {
+    return run_program(ALBUMS_BIN, {"cat.mst"}, input + "X\ny\n", dir_.path());
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(SaveFile, EmptyWorkingSetByteForByteToFileAndConsole) {
+  std::string expected = head("2|2|4|cat.mst", "0|0|2700|0") + empty_sides();
+  ::Run r = run("s\nempty\ns\n*\ns\n\n");
+  EXPECT_EQ(dir_.read("empty.dmp"), expected);
+  EXPECT_FALSE(dir_.exists("*.dmp"));
+  // "*" lists the file on the console; an empty name writes nothing.
+  EXPECT_EQ(after(r.out, kSavePrompt), kMenu + kSavePrompt + expected +
+                                           kMenu + kSavePrompt + kMenu +
+                                           fixture::kExitQuestion);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(SaveFile, AFullDiskIsReportedAfterClosing) {
+  ASSERT_EQ(symlink("/dev/full", dir_.file("full.dmp").c_str()), 0);
+  ::Run r = run("s\nfull\no\n");
+  EXPECT_EQ(r.err, "albums: Unable to write full.dmp\n"
+                   "albums: No space left on device\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+// A working set at every limit of the tables: 30 kept albums (one of them
+// without cuts, one without a title), the whole cut pool, a side of 50
+// cuts, cuts with and without artists, the last side current.
+std::string full_save_file() {
+  std::string text = head("2|2|4|cat.mst", "30|500|3600|3");
+  for (int i = 0; i < 30; i++) {
+    int beg = i * 16, end = i == 29 ? 500 : beg + 16;
+    if (i == 3)
+      end = beg;  // a kept album without cuts
+    std::vector<std::string> cut_lines;
+    for (int j = beg; j < end; j++) {
+      char line[80];
+      snprintf(line, sizeof line, "%d|Cut %d|%d:%02d|%s", j, j, j % 12,
+               j % 60, j % 2 ? "Guest" : "");
+      cut_lines.push_back(line);
+    }
+    std::string name = i == 7 ? "" : "Album " + std::to_string(i);
+    text += album(i, name + "|Band " + std::to_string(i) + "|" +
+                         std::to_string(beg) + "|" + std::to_string(end),
+                  cut_lines);
+  }
+  std::vector<std::string> fifty;
+  for (int k = 0; k < 50; k++)
+    fifty.push_back("29|" + std::to_string(k) + "|655|Long " +
+                    std::to_string(k) + "|");
+  return text + kTapeHead + side(0, "Side A|Band 29|50|32750", fifty) +
+         side(1) +
+         side(2, "|Various|2|125", {"0|0|65|Cut 0|", "0|1|60|Cut 1|Guest"}) +
+         side(3, "Finale||1|60", {"1|0|60|Cut 16|"});
+}
+
+TEST_F(SaveFile, SaveRightAfterLoadGivesTheFileLoaded) {
+  std::string full = full_save_file();
+  dir_.write("full.dmp", full);
+  ::Run r = run("l\nfull\ns\nagain\nc\n" + std::string(31, '\n'));
+  EXPECT_EQ(dir_.read("again.dmp"), full);
+  std::string shown = after(r.out, kLoadPrompt);
+  const std::string start =
+            "\nMaster file is cat.mst\n"
+            "     2 data files in database.\n"
+            "     2 albums in database.\n"
+            "     4 possible sides to tape.\n"
+            "\n"
+            "    30 albums kept.\n"
+            "   500 cuts in the kept albums.\n"
+            "Each tape side holds 60:00\n"
+            "Current tape side is 4\n"
+            "Album 1:\n"
+            "Album 0|Band 0\n"
+            "\t 1. Cut 0|0:00|\n"
+            "\t 2. Cut 1|1:01|Guest\n"
+            "\t 3. Cut 2|2:02|\n"
+            "\t 4. Cut 3|3:03|Guest\n"
+            "\t 5. Cut 4|4:04|\n";
+  EXPECT_EQ(shown.substr(0, start.size()), start);
+  EXPECT_NE(shown.find("Album 4:\nAlbum 3|Band 3\nAlbum 5:\n"), std::string::npos);
+  EXPECT_NE(shown.find("Album 30:\nAlbum 29|Band 29\n"), std::string::npos);
+  EXPECT_NE(shown.find("\t36. Cut 499|7:19|Guest\n"), std::string::npos);
+  // The loaded albums are the kept albums.
+  EXPECT_NE(r.out.find("albums: 30 albums kept so far:\n"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// The state of each load below starts from before.dmp; new.dmp is a good
+// file that each case spoils in one place.
+const std::string kBefore =
+    head("2|2|4|cat.mst", "1|2|2700|0") +
+    album(0, "Old|Old Band|0|2", {"0|One|1:00|", "1|Two|2:00|"}) + kTapeHead +
+    side(0) + side(1, "Kept Side|Old Band|1|60", {"0|0|60|One|"}) + side(2) +
+    side(3, "Last|Old Band|1|120", {"0|1|120|Two|"});
+
+struct NewFile {
+  std::string catalogue = "2|2|4|cat.mst";
+  std::string counts = "2|5|3600|1";
+  std::string album0 = "Blue Sky|Red Band|0|3";
+  std::vector<std::string> cuts0 = {"0|Dawn|4:05|", "1|Noon|3.00|Guest",
+                                    "2|Dusk|10:30|"};
+  std::string album1 = "Empty||3|3";
+  std::string side0 = "Side A|Red Band|2|425";
+  std::vector<std::string> tape0 = {"0|0|245|Dawn|", "0|1|180|Noon|Guest"};
+  std::string side1 = "||0|0";
+  std::string side2 = "|Various|1|630";
+  std::vector<std::string> tape2 = {"0|2|630|Dusk|"};
+
+  std::string text() const {
+    return head(catalogue, counts) + album(0, album0, cuts0) +
+           album(1, album1) + kTapeHead + side(0, side0, tape0) +
+           side(1, side1) + side(2, side2, tape2) + side(3);
+  }
+};
+
+// What the load shows before the counts line is read.
+const std::string kCatalogueShown =
+    "\nMaster file is cat.mst\n"
+    "     2 data files in database.\n"
+    "     2 albums in database.\n"
+    "     4 possible sides to tape.\n";
+
+// The state after a load that failed past the counts line of NewFile: the
+// kept albums are gone, the counts and the sides read stay as loaded, the
+// sides not reached as they were.
+std::string cleared(const std::string &sides) {
+  return head("2|2|4|cat.mst", "0|5|3600|1") + kTapeHead + sides;
+}
+const std::string kOldSides1to3 =
+    side(1, "Kept Side|Old Band|1|60", {"0|0|60|One|"}) + side(2) +
+    side(3, "Last|Old Band|1|120", {"0|1|120|Two|"});
+const std::string kNewSide0 =
+    side(0, "Side A|Red Band|2|425", {"0|0|245|Dawn|", "0|1|180|Noon|Guest"});
+
+struct LoadCase {
+  const char *name;
+  void (*spoil)(NewFile &);
+  std::string answers;   // typed after the file name
+  std::string shown;     // how the load's output ends
+  std::string state;     // the save made right after it
+};
+
+const std::string kWithCancel =
+    "Wrong number of data files (3 instead of 2)\n"
+    "Wrong number of albums (-7 instead of 2)\n"
+    "Wrong number of Max. Tape Sides (2 instead of 4)\n"
+    "Wrong master file name (CAT.mst instead of cat.mst)\n"
+    "\nCancel this request? (y or n): ";
+
+const std::vector<LoadCase> &load_cases() {
+  static const std::string loaded =
+      head("2|2|4|cat.mst", "2|5|3600|1") +
+      album(0, "Blue Sky|Red Band|0|3",
+            {"0|Dawn|4:05|", "1|Noon|3:00|Guest", "2|Dusk|10:30|"}) +
+      album(1, "Empty||3|3") + kTapeHead + kNewSide0 + side(1) +
+      side(2, "|Various|1|630", {"0|2|630|Dusk|"}) + side(3);
+  static const std::vector<LoadCase> cases = {
+      {"FirstLineNotFourFields", [](NewFile &f) { f.catalogue = "2|2|4"; }, "",
+       "\nWrong number of fields (3) in first line of input file.\n"
+       "(Probably not a Load file.) Request Cancelled.\n",
+       kBefore},
+      {"MismatchCancelledWithEnter",
+       [](NewFile &f) { f.catalogue = "3|-7|2|CAT.mst"; }, "\n", kWithCancel,
+       kBefore},
+      {"MismatchCancelledWithY",
+       [](NewFile &f) { f.catalogue = "3|-7|2|CAT.mst"; }, "yes\n",
+       kWithCancel, kBefore},
+      {"MismatchLoadedWithN",
+       [](NewFile &f) { f.catalogue = "3|-7|2|CAT.mst"; }, " No\n",
+       "Album 2:\nEmpty|\n", loaded},
+      {"NumbersReadAsTheirLeadingDigits",
+       [](NewFile &f) { f.catalogue = " +2 files|2x|4.0|cat.mst"; }, "",
+       "Album 2:\nEmpty|\n", loaded},
+      {"SecondLineNotFourFields", [](NewFile &f) { f.counts = "2|5|3600|1|"; },
+       "",
+       kCatalogueShown + "\nWrong number of fields (5) in second line.\n"
+                         "\nRequest cancelled.\n",
+       kBefore},
+      {"TooManyKeptAlbums", [](NewFile &f) { f.counts = "31|5|3600|1"; }, "",
+       kCatalogueShown +
+           "\nNumber of kept albums (31) out of range (0 to 30) in second "
+           "line.\n\nRequest cancelled.\n",
+       kBefore},
+      {"NegativeKeptAlbums", [](NewFile &f) { f.counts = "-1|5|3600|1"; }, "",
+       "\nNumber of kept albums (-1) out of range (0 to 30) in second "
+       "line.\n\nRequest cancelled.\n",
+       kBefore},
+      {"TooManyCuts", [](NewFile &f) { f.counts = "2|501|3600|1"; }, "",
+       "\nNumber of cuts (501) out of range (0 to 500) in second line.\n"
+       "\nRequest cancelled.\n",
+       kBefore},
+      {"NegativeTapeLength", [](NewFile &f) { f.counts = "2|5|-60|1"; }, "",
+       "\nTape side length (-60) out of range (0 to 32767) in second line.\n"
+       "\nRequest cancelled.\n",
+       kBefore},
+      {"NoSuchSide", [](NewFile &f) { f.counts = "2|5|3600|4"; }, "",
+       "\nCurrent tape side (4) out of range (0 to 3) in second line.\n"
+       "\nRequest cancelled.\n",
+       kBefore},
+      {"HugeCount",
+       [](NewFile &f) { f.counts = "99999999999999999999999|5|3600|1"; }, "",
+       "\nNumber of kept albums (99999999999999999999999) out of range (0 to "
+       "30) in second line.\n\nRequest cancelled.\n",
+       kBefore},
+      {"KeptAlbumLineNotFourFields",
+       [](NewFile &f) { f.album1 = "Em|pty||3|3"; }, "",
+       "\nWrong number of fields (5) for Kept Album line.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"CutLineNotFourFields",
+       [](NewFile &f) { f.cuts0[1] = "1|Noon|3:00"; }, "",
+       "\t 1. Dawn|4:05|\n"
+       "\nWrong number of fields (3) for Album Cut line.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"CutNumberOutOfSequence",
+       [](NewFile &f) { f.cuts0[2] = "3|Dusk|10:30|"; }, "",
+       "\nWrong Cut Number (3) found instead of 2.\n"
+       "\nBad load file.  Clearing configuration.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"BlankLineGivesNoFields", [](NewFile &f) { f.cuts0[1] = ""; }, "",
+       "\nWrong number of fields (0) for Album Cut line.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"BackwardRange", [](NewFile &f) { f.album0 = "Blue Sky|Red Band|3|0"; },
+       "",
+       "Album 1:\nBlue Sky|Red Band\n"
+       "\nBad cut range (3 to 0) for Kept Album line: it must lie within 0 to "
+       "5, in order.\n"
+       "\nBad load file.  Clearing configuration.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"RangeBelowThePool",
+       [](NewFile &f) { f.album0 = "Blue Sky|Red Band|-1|3"; }, "",
+       "\nBad cut range (-1 to 3) for Kept Album line: it must lie within 0 to "
+       "5, in order.\n"
+       "\nBad load file.  Clearing configuration.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"RangePastThePool", [](NewFile &f) { f.album1 = "Empty||3|600"; }, "",
+       "\nBad cut range (3 to 600) for Kept Album line: it must lie within 0 "
+       "to 5, in order.\n"
+       "\nBad load file.  Clearing configuration.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"BadCutTime", [](NewFile &f) { f.cuts0[2] = "2|Dusk|ten|"; }, "",
+       "\t 3. Dusk|ten|\n"
+       "\nBad time (ten) for Album Cut line.\n"
+       "\nBad load file.  Clearing configuration.\n",
+       cleared(side(0) + kOldSides1to3)},
+      {"SideLineNotFourFields", [](NewFile &f) { f.side1 = "||0"; }, "",
+       "\t 3. Dusk|10:30|\n"
+       "Album 2:\nEmpty|\n"
+       "\nWrong number of fields (3) for Tape Side Line.\n"
+       "\nCorrupted Load File.\n",
+       cleared(kNewSide0 + kOldSides1to3)},
+      {"TooManyCutsOnASide", [](NewFile &f) { f.side1 = "||51|0"; }, "",
+       "\nNumber of cuts (51) out of range (0 to 50) for Tape Side Line.\n"
+       "\nCorrupted Load File.\n",
+       cleared(kNewSide0 + kOldSides1to3)},
+      {"NegativeSideTime", [](NewFile &f) { f.side1 = "||0|-1"; }, "",
+       "\nTotal time (-1) out of range (0 to 2147483647) for Tape Side "
+       "Line.\n\nCorrupted Load File.\n",
+       cleared(kNewSide0 + kOldSides1to3)},
+      {"TapeCutLineNotFiveFields",
+       [](NewFile &f) { f.tape0[1] = "0|1|180|Noon"; }, "",
+       "\nWrong number of fields (4) in Tape Cut Line.\n"
+       "Corrupted Load File.\n",
+       cleared(side(0, "Side A|Red Band|2|425", {"0|0|245|Dawn|", "0|0|0||"}) +
+               kOldSides1to3)},
+      {"TapeCutOfNoKeptAlbum",
+       [](NewFile &f) { f.tape0[1] = "30|1|180|Noon|"; }, "",
+       "\nAlbum position (30) out of range (0 to 29) in Tape Cut Line.\n"
+       "Corrupted Load File.\n",
+       cleared(side(0, "Side A|Red Band|2|425", {"0|0|245|Dawn|", "0|0|0||"}) +
+               kOldSides1to3)},
+      {"NegativeTapeCutTime", [](NewFile &f) { f.tape2[0] = "0|2|-630|Dusk|"; },
+       "",
+       "\nTime (-630) out of range (0 to 32767) in Tape Cut Line.\n"
+       "Corrupted Load File.\n",
+       cleared(kNewSide0 + side(1) + side(2, "|Various|1|630", {"0|0|0||"}) +
+               side(3, "Last|Old Band|1|120", {"0|1|120|Two|"}))},
+      {"EndsEarly", [](NewFile &) {}, "",
+       "\nWrong number of fields (-1) for Tape Side Line.\n"
+       "\nCorrupted Load File.\n",
+       cleared(kNewSide0 + side(1) + side(2, "|Various|1|630", {"0|2|630|Dusk|"}) +
+               side(3, "Last|Old Band|1|120", {"0|1|120|Two|"}))},
+  };
+  return cases;
+}
+
+TEST_F(SaveFile, EveryLoadFailureSaysWhyAndLeavesItsState) {
+  dir_.write("before.dmp", kBefore);
+  for (const LoadCase &c : load_cases()) {
+    SCOPED_TRACE(c.name);
+    NewFile f;
+    c.spoil(f);
+    std::string text = f.text();
+    if (std::string(c.name) == "EndsEarly")
+      text = text.substr(0, text.find("* Tape Side 3:"));
+    dir_.write("new.dmp", text);
+    std::remove(dir_.file("after.dmp").c_str());
+    ::Run r = run("l\nbefore\nl\nnew\n" + c.answers + "s\nafter\n");
+    std::string shown = up_to_menu(after(after(r.out, kLoadPrompt), kLoadPrompt));
+    ASSERT_GE(shown.size(), c.shown.size()) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - c.shown.size()), c.shown) << shown;
+    EXPECT_EQ(dir_.read("after.dmp"), c.state);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(SaveFile, LoadOfAMissingOrUnreadableFileChangesNothing) {
+  dir_.write("before.dmp", kBefore);
+  dir_.write("folder.dmp/x", "");
+  ::Run r = run("l\nbefore\nl\nnope\nl\nfolder\nl\n\ns\nafter\n");
+  std::string out = after(r.out, kMenu);
+  EXPECT_NE(out.find(kLoadPrompt + "\nFile nope.dmp doesn't exist.  Request "
+                                   "cancelled.\n" + kMenu +
+                     kLoadPrompt + "\nUnable to open file folder.dmp.  "
+                                   "Command cancelled.\n" + kMenu +
+                     kLoadPrompt + "\nFile .dmp doesn't exist.  Request "
+                                   "cancelled.\n" + kMenu),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(dir_.read("after.dmp"), kBefore);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(SaveFile, EmptyFileIsNotALoadFile) {
+  dir_.write("empty.dmp", "* only a comment\n");
+  ::Run r = run("l\nempty\n");
+  EXPECT_EQ(up_to_menu(after(r.out, kLoadPrompt)),
+            "\nWrong number of fields (-1) in first line of input file.\n"
+            "(Probably not a Load file.) Request Cancelled.\n");
+}
+
+TEST(SaveFileText, TitleStartingWithAStarIsSavedWithAWarning) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(dir, {{"Rolling Hills|*Star|cd|1990|A1",
+                                       " Shine|3:00\n"}});
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\n\nstar\n1\n\n\nq\ns\nstar\nX\ny\n",
+                        dir.path());
+  EXPECT_EQ(r.err, "albums: Warning: title of kept album 1 \"*Star\" begins "
+                   "with \"*\"; the save file will not load back as saved.\n");
+  // The text is written as it is held all the same.
+  EXPECT_EQ(dir.read("star.dmp"),
+            head("1|1|4|cat.mst", "1|1|2700|0") +
+                album(0, "*Star|Rolling Hills|0|1", {"0|Shine|3:00|"}) +
+                empty_sides());
+}
+
+// The working set is set up directly: a "|" gets into a text only through
+// what the user types on the tape menu.
+class SaveFileTables : public testing::Test {
+ protected:
+  void SetUp() override {
+    Prog = "albums";
+    init();
+  }
+  void TearDown() override { init(); }
+};
+
+TEST_F(SaveFileTables, TextWithABarIsSavedWithAWarning) {
+  tkeep = 1;
+  tcuts = 1;
+  set_text(&keep[0].ka_name, "Blue|Sky");
+  keep[0].ka_end = 1;
+  set_text(&cuts[0].cut_name, "Dawn");
+  set_text(&cuts[0].cut_art, "Red|Band");
+  tapes[2].ts_num = 1;
+  set_text(&tapes[2].ts_name, "*Side");
+  set_text(&tapes[2].ts_tape[0].t_cname, "A|B");
+  FILE *fp = tmpfile();
+  ASSERT_NE(fp, nullptr);
+  testing::internal::CaptureStderr();
+  write_config(fp);
+  std::string err = testing::internal::GetCapturedStderr();
+  fclose(fp);
+  const std::string tail = "; the save file will not load back as saved.\n";
+  EXPECT_EQ(err,
+            "albums: Warning: title of kept album 1 \"Blue|Sky\" contains "
+            "\"|\"" + tail +
+            "albums: Warning: artist of cut 1 of kept album 1 \"Red|Band\" "
+            "contains \"|\"" + tail +
+            "albums: Warning: title of tape side 3 \"*Side\" begins with "
+            "\"*\"" + tail +
+            "albums: Warning: cut 1 of tape side 3 \"A|B\" contains \"|\"" +
+            tail);
+}
+
+// No file, however malformed, takes the tables past their limits (the
+// sanitizer build checks every store).
+TEST_F(SaveFileTables, MalformedFilesStayWithinTheTables) {
+  mast_name = getcore("cat.mst");
+  ASSERT_NE(freopen("/dev/null", "r", stdin), nullptr);
+  const std::string catalogue = "0|0|4|cat.mst\n";
+  std::string binary = catalogue + "2|3|";
+  binary += std::string("\0\xff\x1a|\r\n", 7);
+  const std::vector<std::string> files = {
+      "", "\n\n\n", "|||\n", std::string(600, '|') + "\n",
+      catalogue + "30|500|32767|3\n" + std::string(3000, 'x'),
+      catalogue + "1|500|0|0\n|a|499|500\n499|c|546:08|\n",
+      catalogue + "1|2|0|0\nt|a|0|2\n0|c|0:00|\n1|d|-0:01|\n",
+      catalogue + "0|0|0|0\n||50|0\n" + std::string(49, '\n'),
+      catalogue + "0|0|0|0\n||2|99999999999\n",
+      catalogue + "0|0|0|0\n||1|0\n29|99999|0|c|\n",
+      binary,
+  };
+  for (const std::string &text : files) {
+    FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size() + 1, "r");
+    ASSERT_NE(fp, nullptr);
+    testing::internal::CaptureStdout();
+    load_from(fp);
+    testing::internal::GetCapturedStdout();
+    fclose(fp);
+    EXPECT_GE(tkeep, 0);
+    EXPECT_LE(tkeep, MAXKEEP);
+    for (const struct tapestat &ts : tapes) {
+      EXPECT_GE(ts.ts_num, 0);
+      EXPECT_LE(ts.ts_num, MAXTAPECUTS);
+    }
+    EXPECT_GE(tapeside, 0);
+    EXPECT_LT(tapeside, MAXSIDES);
+    zap_all();
+  }
+  free_up(mast_name);
+  mast_name = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The installed programs: "cmake --install" into a scratch prefix puts
+// every file in its place, and the installed commands index and open a
+// catalogue from any folder without the source or build tree.
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "session.h"
+
+namespace {
+
+bool executable(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (st.st_mode & S_IXUSR) != 0;
+}
+
+TEST(Install, InstalledCommandsIndexAndOpenACatalogue) {
+  ScratchDir dir;
+  const std::string prefix = dir.file("prefix");
+  ::Run inst = run_program("/usr/bin/env",
+                           {"cmake", "--install", BUILD_DIR, "--prefix", prefix},
+                           "", dir.path());
+  ASSERT_EQ(inst.status, 0) << inst.out << inst.err;
+  for (const char *prog : {"albums", "mkindex", "albums-reindex"})
+    EXPECT_TRUE(executable(prefix + "/bin/" + prog)) << prog;
+  for (const char *file : {"share/albums/albums.hlp", "share/man/man1/albums.1",
+                           "share/man/man1/mkindex.1"})
+    EXPECT_TRUE(dir.exists(std::string("prefix/") + file)) << file;
+
+  // Only the installed commands: no MKINDEX, no build tree on the path.
+  dir.write("music/cat.mst", "rock.dat|cd\n");
+  dir.write("music/rock.dat", "Red Band|Route 66|cd|1990|x\n Route 66|3:00\n");
+  ::Run index = run_program(
+      "/usr/bin/env",
+      {"-u", "MKINDEX", "PATH=/usr/bin:/bin", prefix + "/bin/albums-reindex",
+       "cat.mst"},
+      "", dir.file("music"));
+  EXPECT_EQ(index.status, 0) << index.err;
+  EXPECT_EQ(dir.read("music/cat.sti"),
+            "            |000|001|0\n"
+            "rut6        |000|001|0\n");
+
+  ::Run run = run_program(prefix + "/bin/albums", {"cat.mst"},
+                          "?\n\n\nX\ny\n", dir.file("music"));
+  EXPECT_NE(run.out.find("1 Albums in database\n"), std::string::npos);
+  EXPECT_NE(run.out.find("The main menu."), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace
