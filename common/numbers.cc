@@ -2,6 +2,7 @@
 #include "numbers.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 static bool is_blank(char c) {
@@ -57,4 +58,34 @@ bool read_num16(const char *text, int16_t lo, int16_t hi, int16_t *value,
     return false;
   *value = static_cast<int16_t>(v);
   return true;
+}
+
+long read_lead_num(const char *text) {
+  const char *p = text;
+  while (is_blank(*p))
+    p++;
+  bool negative = *p == '-';
+  if (*p == '+' || *p == '-')
+    p++;
+  if (!is_digit(*p))
+    return 0;
+  // Leading zeros carry nothing; a longer run of digits than long holds
+  // is out of range whatever they are.
+  while (*p == '0')
+    p++;
+  char buf[24];
+  int len = 0;
+  buf[len++] = negative ? '-' : '+';
+  for (; is_digit(*p); p++) {
+    if (len == 21)
+      return negative ? LONG_MIN : LONG_MAX;
+    buf[len++] = *p;
+  }
+  if (len == 1)
+    return 0;
+  buf[len] = '\0';
+  long value;
+  if (read_num(buf, LONG_MIN, LONG_MAX, &value))
+    return value;
+  return negative ? LONG_MIN : LONG_MAX;
 }
