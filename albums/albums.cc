@@ -156,17 +156,19 @@ int main(int argc, char **argv) {
     case 'Q':
     case 'q':
       break;
+    case 'T':
+    case 't':
+      next = make_tape();
+      break;
     case 'X':
     case 'x':
       if (confirm_exit())
         running = false;
       break;
-    // The browser (B), the tape menu (T) and the save file (S, L) are not
-    // part of this program yet.
+    // The browser (B) and the save file (S, L) are not part of this
+    // program yet.
     case 'B':
     case 'b':
-    case 'T':
-    case 't':
     case 'S':
     case 's':
     case 'L':
