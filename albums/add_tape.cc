@@ -44,8 +44,8 @@ static void ask_side_text(const char *prompt, const char *dflt, char **slot) {
     set_text(slot, answer);
 }
 
-// Fills entry t with cut number c (from 1) of kept album p, which has
-// cuts.
+// Fills entry t, place i of the side (from 0), with cut number c (from
+// 1) of kept album p, which has cuts.
 static void fill_cut(struct tape &t, int p, int c, int i) {
   const struct cuts &cut = cuts[keep[p].ka_beg + c - 1];
   t.tape_rec = static_cast<int16_t>(p);

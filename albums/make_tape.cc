@@ -13,8 +13,9 @@
 #include "numbers.h"
 #include "write_tape.h"
 
-// The longest tape taken, in minutes: one side's seconds (minutes * 60 /
-// 2) are held in 16 bits and the length is worked out as minutes * 60.
+// The longest tape taken, in minutes: the most whose length in seconds
+// (minutes * 60) still fits 16 bits.  Longer ones are refused rather than
+// stored wrapped.
 enum { MAXTAPEMIN = 546 };
 
 void print_side() {
