@@ -6,8 +6,9 @@ MAKEFLAGS += --no-print-directory
 BUILD = build
 ASAN_BUILD = build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test demo clean
+.PHONY: all deps test demo fuzz clean
 
 all: deps
 	cmake -S . -B $(BUILD) >/dev/null
@@ -28,5 +29,9 @@ test: all
 demo: all
 	@sh scripts/demo
 
+# Runs every fuzz target for FUZZ_SECONDS seconds (default 60).
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh scripts/fuzz
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

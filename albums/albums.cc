@@ -100,7 +100,7 @@ static bool confirm_exit() {
 int main(int argc, char **argv) {
   Prog = prog_name(argc > 0 ? argv[0] : nullptr);
   set_eof_handler(end_of_input);
-  set_exit_handler(close_catalogue);
+  set_exit_handler([](int) { close_catalogue(); });
   help_init("albums.hlp");
 
   char buf[LINELEN];

@@ -43,6 +43,11 @@ void help_init(const char *fname) {
     fp = open_in((dir + fname).c_str());
 }
 
+void help_use(FILE *stream) {
+  help_close();
+  fp = stream;
+}
+
 void help_close() {
   if (fp != nullptr)
     fclose(fp);

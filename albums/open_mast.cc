@@ -52,14 +52,17 @@ std::string key_file(const char *mname, const char *suffix) {
 }
 
 // Opens a sorted key file (the artist file when artist is set, else the
-// title file) and reads the album count from its header line.  Ends the
-// program when the file cannot be opened (1), when the header does not
-// have four fields (3), or when its count is not a number of albums (3).
-static FILE *open_keys(const std::string &name, bool artist, int16_t *count) {
-  const char *which = artist ? "Artist" : "Title";
+// title file); ends the program (status 1) when it cannot be opened.
+static FILE *open_keys(const std::string &name, bool artist) {
   FILE *fp = open_in(name.c_str());
   if (fp == nullptr)
-    fatal_sys(1, "Unable to open %s key file %s\n", which, name.c_str());
+    fatal_sys(1, "Unable to open %s key file %s\n", artist ? "Artist" : "Title",
+              name.c_str());
+  return fp;
+}
+
+int16_t read_key_header(FILE *fp, bool artist) {
+  const char *which = artist ? "Artist" : "Title";
   // From here the file is the catalogue's, so a fatal end closes it.
   if (artist)
     art_file = fp;
@@ -76,23 +79,11 @@ static FILE *open_keys(const std::string &name, bool artist, int16_t *count) {
   if (!read_num(flds[2], 0, INT16_MAX, &value))
     fatal(3, "%s key file claims %s albums; a catalogue holds 0 to %d\n",
           which, flds[2], INT16_MAX);
-  *count = static_cast<int16_t>(value);
-  return fp;
+  return static_cast<int16_t>(value);
 }
 
-void open_mast(const char *mast_name) {
-  if (extension(mast_name) == nullptr) {
-    eprintf("%s: Master file must end in .mst\n", Prog);
-    return;
-  }
-  FILE *mfp = open_in(mast_name);
-  if (mfp == nullptr) {
-    eprintf("Can't open master file %s\n", mast_name);
-    sys_error(Prog);
-    return;
-  }
+time_t read_master(FILE *mfp, const char *mast_name) {
   std::string dirname = master_dir(mast_name);
-
   tot_dat = 0;
   time_t dat_time = 0;
   char buf[LINELEN];
@@ -126,6 +117,39 @@ void open_mast(const char *mast_name) {
     tot_dat++;
   }
   fclose(mfp);
+  return dat_time;
+}
+
+void open_pool() {
+  for (int16_t i = 0; i < max_open && i < tot_dat; i++) {
+    datafile[i].df_fp = open_in(datafile[i].df_fname);
+    if (datafile[i].df_fp == nullptr)
+      fatal(2, "Unable to open data file %s.\n", datafile[i].df_fname);
+    datafile[i].df_time = static_cast<int32_t>(time(nullptr));
+  }
+  printf("%d Data Files in database\n", tot_dat);
+  // A catalogue without data files leaves the pool as it is: a pool of
+  // none would end the program at the next catalogue's first search.
+  if (max_open > tot_dat) {
+    if (tot_dat > 0)
+      max_open = tot_dat;
+  } else {
+    printf("%d data files open at one time.\n", max_open);
+  }
+}
+
+void open_mast(const char *mast_name) {
+  if (extension(mast_name) == nullptr) {
+    eprintf("%s: Master file must end in .mst\n", Prog);
+    return;
+  }
+  FILE *mfp = open_in(mast_name);
+  if (mfp == nullptr) {
+    eprintf("Can't open master file %s\n", mast_name);
+    sys_error(Prog);
+    return;
+  }
+  time_t dat_time = read_master(mfp, mast_name);
 
   std::string art_name = key_file(mast_name, ".sar");
   std::string tit_name = key_file(mast_name, ".sti");
@@ -140,30 +164,14 @@ void open_mast(const char *mast_name) {
   if (dat_time > key_time)
     rebuild_keys(mast_name);
 
-  int16_t tot_art = 0;
-  int16_t tot_tit = 0;
-  open_keys(art_name, true, &tot_art);
+  int16_t tot_art = read_key_header(open_keys(art_name, true), true);
   printf("%d Albums in database\n", tot_art);
-  open_keys(tit_name, false, &tot_tit);
+  int16_t tot_tit = read_key_header(open_keys(tit_name, false), false);
   if (tot_tit != tot_art)
     fatal(3, "Title key file claims %d albums instead of %d\n", tot_tit,
           tot_art);
   tot_albums = tot_art;
-
-  for (int16_t i = 0; i < max_open && i < tot_dat; i++) {
-    datafile[i].df_fp = open_in(datafile[i].df_fname);
-    if (datafile[i].df_fp == nullptr)
-      fatal(2, "Unable to open data file %s.\n", datafile[i].df_fname);
-    datafile[i].df_time = static_cast<int32_t>(time(nullptr));
-  }
-  printf("%d Data Files in database\n", tot_dat);
-  // A catalogue without data files leaves the pool as it is: a pool of
-  // none would end the program at the next catalogue's first search.
-  if (max_open > tot_dat) {
-    if (tot_dat > 0)
-      max_open = tot_dat;
-  } else
-    printf("%d data files open at one time.\n", max_open);
+  open_pool();
 }
 
 void rebuild_keys(const char *mname) {

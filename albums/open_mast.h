@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 // Reads the master file, checks the data files and the age of the sorted
@@ -12,6 +13,16 @@
 // without a full stop or an unreadable master file is reported and the
 // call returns; every other failure ends the program (status 1, 2 or 3).
 void open_mast(const char *mast_name);
+
+// The readers open_mast is made of, each on an open stream.  read_master
+// reads the data-file lines of the master file (and closes it), checks
+// that each data file exists, and returns the newest data file's time.
+// read_key_header takes fp as the catalogue's artist (or title) key file
+// and returns the album count of its header.  open_pool opens the first
+// data files.  Each ends the program as open_mast describes.
+time_t read_master(FILE *mfp, const char *mast_name);
+int16_t read_key_header(FILE *fp, bool artist);
+void open_pool();
 
 // Refuses an out-of-date catalogue; ends the program with status 1.
 [[noreturn]] void rebuild_keys(const char *mname);

@@ -10,13 +10,13 @@
 #include "define.h"
 
 static void (*eof_handler)();
-static void (*exit_handler)();
+static void (*exit_handler)(int status);
 
 void set_eof_handler(void (*handler)()) {
   eof_handler = handler;
 }
 
-void set_exit_handler(void (*handler)()) {
+void set_exit_handler(void (*handler)(int status)) {
   exit_handler = handler;
 }
 
@@ -37,16 +37,20 @@ bool get_answer(char *buf) {
   return true;
 }
 
-// Keeps errno, so that a caller can report the system error after its own
-// message.
-void eprintf(const char *fmt, ...) {
+// The message of eprintf and the fatal ends.  Keeps errno, so that the
+// system error can be reported after it.
+static void veprintf(const char *fmt, va_list ap) {
   int err = errno;
   fflush(stdout);
+  vfprintf(stderr, fmt, ap);
+  errno = err;
+}
+
+void eprintf(const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(stderr, fmt, ap);
+  veprintf(fmt, ap);
   va_end(ap);
-  errno = err;
 }
 
 void pause_console() {
@@ -63,29 +67,26 @@ void sys_error(const char *prefix) {
 
 void fatal_exit(int status) {
   // A handler that ends the program itself must not run twice.
-  void (*handler)() = exit_handler;
+  void (*handler)(int) = exit_handler;
   exit_handler = nullptr;
   if (handler != nullptr)
-    handler();
+    handler(status);
   exit(status);
 }
 
 void fatal(int status, const char *fmt, ...) {
-  fflush(stdout);
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(stderr, fmt, ap);
+  veprintf(fmt, ap);
   va_end(ap);
   fatal_exit(status);
 }
 
 void fatal_sys(int status, const char *fmt, ...) {
-  int err = errno;
-  fflush(stdout);
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(stderr, fmt, ap);
+  veprintf(fmt, ap);
   va_end(ap);
-  fprintf(stderr, "%s: %s\n", Prog, strerror(err));
+  sys_error(Prog);
   fatal_exit(status);
 }

@@ -37,6 +37,9 @@ void sys_error(const char *prefix);
 // message of its own; the end of input and a confirmed exit go this way.
 [[noreturn]] void fatal_exit(int status);
 
-void set_exit_handler(void (*handler)());
+// What every fatal end runs first, given the exit status: albums closes its
+// catalogue there.  A handler that does not return (a test harness jumping
+// back) takes the place of the exit itself.
+void set_exit_handler(void (*handler)(int status));
 
 #endif

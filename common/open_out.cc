@@ -67,8 +67,10 @@ FILE *open_out(const char *base, const char *suffix, int16_t chk) {
 }
 
 bool close_out(FILE *fp, const char *fname) {
+  // A write that failed earlier left its error in errno; later writes to
+  // the same stream fail the same way, so errno still tells why.
+  int err = errno != 0 ? errno : EIO;
   bool failed = ferror(fp) != 0;
-  int err = failed ? EIO : 0;
   // fflush first: the last buffered block is where a full disk shows.
   if (fflush(fp) != 0) {
     failed = true;

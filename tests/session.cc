@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,9 +108,21 @@ Run run_program(const std::string &program, const std::vector<std::string> &args
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  // A program that hangs fails its test instead of stopping the suite.
   int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR)
-    ;
+  const int kTicksPerSecond = 100;
+  for (int tick = 0;; tick++) {
+    pid_t done = waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR))
+      break;
+    if (tick == kSessionSeconds * kTicksPerSecond) {
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR)
+        ;
+      break;
+    }
+    usleep(1000000 / kTicksPerSecond);
+  }
   Run r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.out = slurp_fd(fileno(out));
@@ -117,40 +130,6 @@ Run run_program(const std::string &program, const std::vector<std::string> &args
   fclose(in);
   fclose(out);
   fclose(err);
-  return r;
-}
-
-static std::vector<std::string> lines_of(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream s(text);
-  std::string line;
-  while (std::getline(s, line))
-    lines.push_back(line + "\n");
-  return lines;
-}
-
-// The sorted file: the trailer (the last line) first, then the other lines
-// in byte order, as scripts/reindex makes it.
-static void sort_keys(const std::string &unsorted, const std::string &sorted) {
-  std::ifstream f(unsorted, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  std::vector<std::string> lines = lines_of(s.str());
-  std::ofstream o(sorted, std::ios::binary | std::ios::trunc);
-  if (lines.empty())
-    return;
-  o << lines.back();
-  lines.pop_back();
-  std::sort(lines.begin(), lines.end());
-  for (const std::string &l : lines)
-    o << l;
-}
-
-Run index_catalogue(const std::string &cwd, const std::string &master) {
-  Run r = run_program(MKINDEX_BIN, {master}, "", cwd);
-  std::string base = cwd + "/" + master.substr(0, master.rfind('.'));
-  sort_keys(base + ".kar", base + ".sar");
-  sort_keys(base + ".kti", base + ".sti");
   return r;
 }
 

@@ -37,15 +37,14 @@ class ScratchDir {
   std::string path_;
 };
 
+// How long a session may run before it is killed (status 128 + 9).
+const int kSessionSeconds = 30;
+
 // Runs program with args in folder cwd, feeding input on standard input.
+// A program still running after kSessionSeconds is killed.
 Run run_program(const std::string &program,
                 const std::vector<std::string> &args,
                 const std::string &input, const std::string &cwd);
-
-// Indexes a catalogue as a user does: runs mkindex on master (relative to
-// cwd) and writes the sorted key files, trailer first.  Returns the
-// mkindex run.
-Run index_catalogue(const std::string &cwd, const std::string &master);
 
 // The contents of a file of the source tree, such as a fixture.
 std::string source_file(const std::string &relative);

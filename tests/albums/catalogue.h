@@ -99,6 +99,9 @@ inline void write_catalogue(const ScratchDir &dir,
     total += static_cast<int>(albums.size());
   }
   dir.write(master, mst);
+  // The help file goes with the catalogue, so that no test depends on
+  // where the program finds its own copy.
+  dir.write(folder + "albums.hlp", source_file("albums/albums.hlp"));
   std::string base = master.substr(0, master.rfind('.'));
   write_sorted(dir, base + ".sar", total, art);
   write_sorted(dir, base + ".sti", total, tit);

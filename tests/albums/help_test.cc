@@ -4,6 +4,8 @@
 #include "help.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,14 @@
 #include "session.h"
 
 namespace {
+
+// The built albums program, to be copied elsewhere.
+std::string source_binary() {
+  std::ifstream f(ALBUMS_BIN, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
 
 const std::string kAsk = "Do you want help? (y or n): ";
 const std::string kDone = "Press Enter to continue: ";
@@ -143,6 +153,22 @@ TEST(HelpFile, MenusFindTheirSubjects) {
   r = run_program(ALBUMS_BIN, {}, "y\n" + pauses, dir.path());
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("A first session:"), std::string::npos);
+}
+
+// Not in the current folder, the help file is found relative to the
+// program itself: share/albums/ beside the bin folder of an installed
+// program, from whatever folder it runs in.
+TEST(HelpFile, InstalledCopyIsFoundFromAnyFolder) {
+  ScratchDir dir;
+  dir.write("prefix/share/albums/albums.hlp", "***MAIN\ninstalled help\n");
+  dir.write("prefix/bin/albums", source_binary());
+  chmod(dir.file("prefix/bin/albums").c_str(), 0755);
+  dir.write("work/.keep", "");
+  ::Run r = run_program(dir.file("prefix/bin/albums"), {"none.mst"}, "?\n\nX\ny\n",
+                        dir.file("work"));
+  EXPECT_NE(r.out.find("installed help\nPress Enter to continue: "), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // every refusal of a catalogue, and the end of input at any prompt.
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,26 +39,34 @@ class MainMenu : public testing::Test {
   ScratchDir dir_;
 };
 
-TEST_F(MainMenu, ArgumentNamesMasterAndOpensBeforeTheMenu) {
-  ::Run r = run({"cat.mst"}, "X\ny\n");
-  EXPECT_EQ(r.out, "Using mast file cat.mst\n" + kOpened2 + kMenu + kExit);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-}
-
-TEST_F(MainMenu, FurtherArgumentsAreIgnored) {
-  ::Run r = run({"cat.mst", "other.mst", "-x"}, "X\ny\n");
-  EXPECT_EQ(r.out, "Using mast file cat.mst\n" + kOpened2 + kMenu + kExit);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-}
-
-TEST_F(MainMenu, WithoutArgumentAsksForHelpThenMasterName) {
-  ::Run r = run({}, "n\ncat.mst\nX\ny\n");
-  EXPECT_EQ(r.out, "Do you want help? (y or n): Enter master file name: " +
-                       kOpened2 + kMenu + kExit);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
+// How a run begins: the master name from the command line or a prompt,
+// and the help question that only a leading y or Y answers.
+TEST_F(MainMenu, StartOfARun) {
+  const std::string asked = "Do you want help? (y or n): Enter master file name: ";
+  struct {
+    const char *label;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {"argument names the master", {"cat.mst"}, "X\ny\n",
+       "Using mast file cat.mst\n" + kOpened2 + kMenu + kExit},
+      {"further arguments ignored", {"cat.mst", "other.mst", "-x"}, "X\ny\n",
+       "Using mast file cat.mst\n" + kOpened2 + kMenu + kExit},
+      {"no argument: help question, then master name", {}, "n\ncat.mst\nX\ny\n",
+       asked + kOpened2 + kMenu + kExit},
+      {"help answer with a leading blank is no", {}, " y\ncat.mst\nX\ny\n",
+       asked + kOpened2 + kMenu + kExit},
+      {"empty master name ends at once", {}, "n\n\nX\ny\n", asked},
+      {"blank master name ends at once", {}, "n\n   \t\nX\ny\n", asked},
+  };
+  dir_.write("albums.hlp", "***INTRO\nWelcome.\n");
+  for (auto &c : cases) {
+    ::Run r = run(c.args, c.input);
+    EXPECT_EQ(r.out, c.out) << c.label;
+    EXPECT_EQ(r.err, "") << c.label;
+    EXPECT_EQ(r.status, 0) << c.label;
+  }
 }
 
 TEST_F(MainMenu, HelpAnswerYShowsIntroAndEnds) {
@@ -67,23 +76,6 @@ TEST_F(MainMenu, HelpAnswerYShowsIntroAndEnds) {
     EXPECT_EQ(r.out,
               "Do you want help? (y or n): Welcome.\nPress Enter to continue: ")
         << answer;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-  }
-}
-
-TEST_F(MainMenu, HelpAnswerWithLeadingBlankIsNo) {
-  dir_.write("albums.hlp", "***INTRO\nWelcome.\n");
-  ::Run r = run({}, " y\ncat.mst\nX\ny\n");
-  EXPECT_EQ(r.out, "Do you want help? (y or n): Enter master file name: " +
-                       kOpened2 + kMenu + kExit);
-  EXPECT_EQ(r.status, 0);
-}
-
-TEST_F(MainMenu, EmptyOrBlankMasterNameEndsAtOnce) {
-  for (const char *answer : {"\n", "   \t\n"}) {
-    ::Run r = run({}, "n\n" + std::string(answer) + "X\ny\n");
-    EXPECT_EQ(r.out, "Do you want help? (y or n): Enter master file name: ");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
@@ -288,7 +280,45 @@ TEST_P(CatalogueRefused, WithItsMessageAndStatus) {
   }
 }
 
+// Puts something that is not a regular file where a catalogue file
+// should be: a folder, a FIFO (which would block an ordinary open) or a
+// link to /dev/zero (which never ends).
+void make_folder(const ScratchDir &d, const char *name) {
+  unlink(d.file(name).c_str());
+  mkdir(d.file(name).c_str(), 0755);
+}
+void make_fifo(const ScratchDir &d, const char *name) {
+  unlink(d.file(name).c_str());
+  mkfifo(d.file(name).c_str(), 0644);
+}
+void make_zero(const ScratchDir &d, const char *name) {
+  unlink(d.file(name).c_str());
+  if (symlink("/dev/zero", d.file(name).c_str()) != 0)
+    ADD_FAILURE() << "symlink " << name;
+}
+
 const Refusal kRefusals[] = {
+    {"MasterIsAFolder", [](const ScratchDir &d) { make_folder(d, "cat.mst"); },
+     "Can't open master file cat.mst\nalbums: Is a directory\n", 0},
+    {"MasterIsAFifo", [](const ScratchDir &d) { make_fifo(d, "cat.mst"); },
+     "Can't open master file cat.mst\nalbums: No such device\n", 0},
+    {"MasterIsDevZero", [](const ScratchDir &d) { make_zero(d, "cat.mst"); },
+     "Can't open master file cat.mst\nalbums: No such device\n", 0},
+    {"DataFileIsAFolder", [](const ScratchDir &d) { make_folder(d, "d1.dat"); },
+     "Data file d1.dat not found.\n", 1},
+    {"DataFileIsAFifo", [](const ScratchDir &d) { make_fifo(d, "d1.dat"); },
+     "Data file d1.dat not found.\n", 1},
+    {"DataFileIsDevZero", [](const ScratchDir &d) { make_zero(d, "d0.dat"); },
+     "Data file d0.dat not found.\n", 1},
+    {"ArtistKeysAFolder", [](const ScratchDir &d) { make_folder(d, "cat.sar"); },
+     "Artist file (cat.sar) not found.\n", 1},
+    {"TitleKeysAFifo", [](const ScratchDir &d) { make_fifo(d, "cat.sti"); },
+     "Title file (cat.sti) not found.\n", 1},
+    {"ArtistKeysDevZero", [](const ScratchDir &d) { make_zero(d, "cat.sar"); },
+     "Artist file (cat.sar) not found.\n", 1},
+    {"AlbumCountNotANumber",
+     [](const ScratchDir &d) { d.write("cat.sar", "            |000|99999999999999999999|0\n"); },
+     "Artist key file claims 99999999999999999999 albums; a catalogue holds 0 to 32767\n", 3},
     {"MissingMaster", [](const ScratchDir &d) { unlink(d.file("cat.mst").c_str()); },
      "Can't open master file cat.mst\nalbums: No such file or directory\n", 0},
     {"MissingDataFile",
@@ -351,6 +381,40 @@ INSTANTIATE_TEST_SUITE_P(AtStart, CatalogueRefused, testing::ValuesIn(kRefusals)
                            return std::string(info.param.name);
                          });
 
+// A help file that is not a regular file is passed over: the program
+// neither blocks on it nor reads it without end.
+TEST(HelpFile, NotARegularFileIsPassedOver) {
+  for (void (*spoil)(const ScratchDir &, const char *) : {make_fifo, make_zero, make_folder}) {
+    ScratchDir dir;
+    write_catalogue(dir, 1);
+    spoil(dir, "albums.hlp");
+    ::Run r = run_program(ALBUMS_BIN, {"cat.mst"}, "?\n\n\n\n\n\nX\ny\n", dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(kExit), std::string::npos);
+  }
+}
+
+// A master file without data files must not leave a pool of no files
+// behind: the catalogue opened after it is searched as usual.
+TEST(CatalogueSize, EmptyCatalogueDoesNotShrinkThePoolForTheNext) {
+  ScratchDir dir;
+  write_catalogue(dir, 2);
+  dir.write("cat.mst", "\n");
+  dir.touch("cat.sar", 10);
+  dir.touch("cat.sti", 10);
+  // The master file is mended while albums waits at its first menu; then
+  // "M" opens it again.
+  std::string script =
+      "{ sleep 1; printf 'd0.dat|cd\\nd1.dat|cd\\n' > cat.mst;"
+      " printf 'm\\nk\\na\\nArtist 1\\n\\n1\\n\\n\\nq\\nc\\n\\nX\\ny\\n'; } | " +
+      std::string(ALBUMS_BIN) + " cat.mst";
+  ::Run r = run_program("/bin/sh", {"-c", script}, "", dir.path());
+  EXPECT_NE(r.out.find("0 Data Files in database\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("albums: 1 albums kept so far:\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(CatalogueSize, FiftyDataFilesOpenFiveOfThem) {
   ScratchDir dir;
   write_catalogue(dir, 50);
@@ -384,6 +448,19 @@ TEST(CatalogueFolder, DataFilesAreFoundBesideTheMaster) {
   r = run_program(ALBUMS_BIN, {"sub/cat.mst"}, "X\ny\n", dir.path());
   EXPECT_EQ(r.err, "Data file sub/d7.dat not found.\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// Only a full stop in the last path component starts the extension, as
+// mkindex names the key files.
+TEST(CatalogueFolder, FullStopInAFolderNameIsNoExtension) {
+  ScratchDir dir;
+  write_catalogue(dir, 2, "my.music/cat.mst");
+  ::Run r = run_program(ALBUMS_BIN, {"my.music/cat.mst"}, "X\ny\n", dir.path());
+  EXPECT_EQ(r.out, "Using mast file my.music/cat.mst\n" + kOpened2 + kMenu + kExit);
+  EXPECT_EQ(r.err, "");
+  r = run_program(ALBUMS_BIN, {"my.music/cat"}, "X\ny\n", dir.path());
+  EXPECT_EQ(r.err, "albums: Master file must end in .mst\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST(CatalogueFolder, BackslashEndsTheFolderToo) {

@@ -42,3 +42,35 @@ TEST(Init, EmptiesEveryTableAndReleasesTexts) {
   EXPECT_EQ(tapelen, 2700);
   EXPECT_EQ(tapeside, 0);
 }
+
+// Clearing an entry releases its texts once, however often it is cleared,
+// and set_text replaces a text by a copy of its own.
+TEST(OwnedTexts, SetAndClearReleaseEachTextOnce) {
+  init();
+  char typed[] = "Typed";
+  set_text(&tapes[0].ts_name, typed);
+  EXPECT_NE(tapes[0].ts_name, typed);
+  EXPECT_STREQ(tapes[0].ts_name, "Typed");
+  set_text(&tapes[0].ts_name, "Other");
+  EXPECT_STREQ(tapes[0].ts_name, "Other");
+  tapes[0].ts_num = 1;
+  tapes[0].ts_time = 40000;
+  set_text(&tapes[0].ts_tape[0].t_cname, "Cut");
+  set_text(&keep[0].ka_art, "Artist");
+  keep[0].ka_end = 2;
+  set_text(&cuts[1].cut_name, "Cut");
+  cuts[1].cut_sec = 5;
+  for (int twice = 0; twice < 2; twice++) {
+    clear_side(tapes[0]);
+    clear_keep(keep[0]);
+    clear_cut(cuts[1]);
+  }
+  EXPECT_EQ(tapes[0].ts_name, nullptr);
+  EXPECT_EQ(tapes[0].ts_num, 0);
+  EXPECT_EQ(tapes[0].ts_time, 0);
+  EXPECT_EQ(tapes[0].ts_tape[0].t_cname, nullptr);
+  EXPECT_EQ(keep[0].ka_art, nullptr);
+  EXPECT_EQ(keep[0].ka_end, 0);
+  EXPECT_EQ(cuts[1].cut_name, nullptr);
+  EXPECT_EQ(cuts[1].cut_sec, 0);
+}

@@ -134,4 +134,42 @@ TEST_F(OpenOut, UnopenableFileEndsTheProgram) {
                   "\\.cut\nalbums: No such file or directory\n$");
 }
 
+// A file that could not be written whole is reported with its name and
+// the system's error text; one written whole passes without a word.
+TEST(CloseOut, ReportsAFullDisk) {
+  Prog = "albums";
+  FILE *fp = fopen("/dev/full", "w");
+  ASSERT_NE(fp, nullptr);
+  fputs("a line\n", fp);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(close_out(fp, "tsave.cut"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "albums: Unable to write tsave.cut\n"
+            "albums: No space left on device\n");
+
+  ScratchDir dir;
+  fp = fopen(dir.file("ok.cut").c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  fputs("a line\n", fp);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(close_out(fp, "ok.cut"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(dir.read("ok.cut"), "a line\n");
+}
+
+// A write error found before the close (a buffer flushed by a large
+// write) is reported too.
+TEST(CloseOut, ReportsAnEarlierWriteError) {
+  Prog = "albums";
+  FILE *fp = fopen("/dev/full", "w");
+  ASSERT_NE(fp, nullptr);
+  std::string big(100000, 'x');
+  fputs(big.c_str(), fp);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(close_out(fp, "big.alb"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "albums: Unable to write big.alb\n"
+            "albums: No space left on device\n");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // both output streams and the exit status.
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -426,6 +427,49 @@ TEST_F(Mkindex, KeyFileThatCannotBeWrittenEndsWithStatusOne) {
                        "mkindex: Unable to write cat.kar\n"
                        "mkindex: No space left on device\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// What is not a regular file is refused at once: a FIFO would block the
+// open, /dev/zero would be read without end, and a folder would pass for
+// an empty file.
+TEST_F(Mkindex, FilesThatAreNotRegularAreRefused) {
+  struct {
+    const char *label;
+    void (*make)(const std::string &path);
+  } kinds[] = {
+      {"folder", [](const std::string &p) { mkdir(p.c_str(), 0755); }},
+      {"fifo", [](const std::string &p) { mkfifo(p.c_str(), 0644); }},
+      {"zero", [](const std::string &p) { (void)!symlink("/dev/zero", p.c_str()); }},
+  };
+  for (auto &k : kinds) {
+    ScratchDir d;
+    k.make(d.file("cat.mst"));
+    ::Run r = run_program(MKINDEX_BIN, {"cat.mst"}, "", d.path());
+    EXPECT_EQ(r.out, "Processing master file cat.mst\n") << k.label;
+    EXPECT_EQ(r.err, running(1) + "mkindex: Unable to open master file cat.mst\n")
+        << k.label;
+    EXPECT_EQ(r.status, 1) << k.label;
+    EXPECT_FALSE(d.exists("cat.kar")) << k.label;
+
+    ScratchDir e;
+    e.write("cat.mst", "a.dat|cd\nb.dat|cd\n");
+    e.write("b.dat", "Red|One|1|2|3\n");
+    k.make(e.file("a.dat"));
+    r = run_program(MKINDEX_BIN, {"cat.mst"}, "", e.path());
+    EXPECT_EQ(r.out, "Processing master file cat.mst\n"
+                     "\tProcessing data file a.dat ... 0 entries found\n"
+                     "\tProcessing data file b.dat ... 1 entries found\n")
+        << k.label;
+    EXPECT_EQ(r.status, 0) << k.label;
+  }
+}
+
+// "y.mst/" names a folder: no hidden key files are written inside it.
+TEST_F(Mkindex, MasterNamedWithATrailingSlashWritesNothing) {
+  mkdir(dir.file("y.mst").c_str(), 0755);
+  ::Run r = mkindex({"y.mst/"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(dir.exists("y.mst/.kar"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "session.h"
 
 namespace {
@@ -75,6 +77,28 @@ TEST(Reindex, RefusesOptionsAndAnEmptyCommandLine) {
             "reindex: -d1: master file names only (write ./-d1 for a file so "
             "named)\n");
   EXPECT_EQ(opt.status, 1);
+}
+
+// A folder named as a master file fails in mkindex; a sorted key file
+// that exists and is not a regular file is not written into or over.
+TEST(Reindex, RefusesWhatIsNotARegularFile) {
+  ScratchDir dir;
+  mkdir(dir.file("d.mst").c_str(), 0755);
+  ::Run r = reindex(dir, {"d.mst"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "mkindex: Running w/ 1 arguments ...\n"
+                   "mkindex: Unable to open master file d.mst\n"
+                   "reindex: mkindex failed (status 1); sorted key files not made\n");
+
+  dir.write("cat.mst", "a.dat|cd\n");
+  dir.write("a.dat", "Red|One|1|2|3\n");
+  mkdir(dir.file("cat.sar").c_str(), 0755);
+  r = reindex(dir, {"cat.mst"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("reindex: cat.sar exists and is not a regular file\n"),
+            std::string::npos) << r.err;
+  EXPECT_FALSE(dir.exists("cat.sar/cat.sar.tmp"));
+  EXPECT_FALSE(dir.exists("cat.sar.tmp"));
 }
 
 }  // namespace

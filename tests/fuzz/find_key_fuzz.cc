@@ -1,0 +1,40 @@
+// The key search over a sorted key file: never more hits than asked for,
+// and every hit's key line begins with the search key.
+#include <cstring>
+
+#include "define.h"
+#include "find_key.h"
+#include "fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 2)
+    return 0;
+  size_t klen = data[0] % 16;
+  int maxmatch = 1 + data[1] % 20;
+  if (size < 2 + klen)
+    return 0;
+  std::string key = text_of(data + 2, klen);
+  FILE *fp = memory_stream(data + 2 + klen, size - 2 - klen);
+  struct key_match matches[20];
+  int n = find_key(fp, key.c_str(), matches, maxmatch);
+  MUST(n >= 0 && n <= maxmatch);
+  // Every hit stands on a line after the first that begins with the key,
+  // so there are at least as many such lines as hits.
+  int candidates = 0;
+  rewind(fp);
+  char buf[LINELEN];
+  size_t cmp = key.size() < KEYLEN ? key.size() : KEYLEN;
+  for (int line = 0; fgets(buf, sizeof buf, fp) != nullptr; line++)
+    if (line > 0 && strncmp(buf, key.c_str(), cmp) == 0)
+      candidates++;
+  MUST(candidates >= n);
+  // Asking for more hits gives the same first ones.
+  struct key_match more[20];
+  int m = find_key(fp, key.c_str(), more, 20);
+  MUST(m >= n);
+  for (int i = 0; i < n; i++)
+    MUST(more[i].km_file == matches[i].km_file && more[i].km_rec == matches[i].km_rec &&
+         more[i].km_loc == matches[i].km_loc);
+  fclose(fp);
+  return 0;
+}
