@@ -4,6 +4,7 @@
 #include "add_albums.h"
 #include "console.h"
 #include "define.h"
+#include "edit_keep.h"
 #include "fields.h"
 #include "help.h"
 #include "listings.h"
@@ -40,6 +41,14 @@ char get_albums() {
     case 'a':
       add_albums();
       break;
+    case 'D':
+    case 'd':
+      del_albums();
+      break;
+    case 'M':
+    case 'm':
+      move_albums();
+      break;
     case 'C':
     case 'c':
       list_albums(stdout, 1);
@@ -55,6 +64,10 @@ char get_albums() {
     case 'T':
     case 't':
       return 'T';
+    case 'W':
+    case 'w':
+      write_albums();
+      break;
     case '?':
       help("KEEP");
       break;
@@ -64,7 +77,6 @@ char get_albums() {
     case 'x':
       return *answer;
     default:
-      // Deleting, moving and writing come with the tape sides.
       eprintf("Invalid option.  Try again\n");
       break;
     }

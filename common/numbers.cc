@@ -2,7 +2,6 @@
 #include "numbers.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 static bool is_blank(char c) {
@@ -64,28 +63,12 @@ long read_lead_num(const char *text) {
   const char *p = text;
   while (is_blank(*p))
     p++;
-  bool negative = *p == '-';
-  if (*p == '+' || *p == '-')
-    p++;
-  if (!is_digit(*p))
+  const char *digits = p;
+  if (*digits == '+' || *digits == '-')
+    digits++;
+  if (!is_digit(*digits))
     return 0;
-  // Leading zeros carry nothing; a longer run of digits than long holds
-  // is out of range whatever they are.
-  while (*p == '0')
-    p++;
-  char buf[24];
-  int len = 0;
-  buf[len++] = negative ? '-' : '+';
-  for (; is_digit(*p); p++) {
-    if (len == 21)
-      return negative ? LONG_MIN : LONG_MAX;
-    buf[len++] = *p;
-  }
-  if (len == 1)
-    return 0;
-  buf[len] = '\0';
-  long value;
-  if (read_num(buf, LONG_MIN, LONG_MAX, &value))
-    return value;
-  return negative ? LONG_MIN : LONG_MAX;
+  // strtol saturates at LONG_MIN or LONG_MAX, which is what a caller
+  // comparing against a bound wants.
+  return strtol(p, nullptr, 10);
 }

@@ -18,10 +18,10 @@ bool read_num(const char *text, long lo, long hi, long *value,
 bool read_num16(const char *text, int16_t lo, int16_t hi, int16_t *value,
                 const char **why = nullptr);
 
-// The whole number at the start of text, as the menus read a typed
-// position: blanks, an optional sign and digits; whatever follows is
-// ignored and no digits give 0.  A number past the range of long is held
-// at LONG_MIN or LONG_MAX, so the caller's bounds still refuse it.
+// Reads the leading number of text the way a position typed at a prompt
+// is taken when the rest of the line does not matter: blanks, an optional
+// sign and digits; whatever follows is ignored, and text without a number
+// gives 0.  A number past the range of long gives the nearest end of it.
 long read_lead_num(const char *text);
 
 #endif

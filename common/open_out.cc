@@ -31,7 +31,8 @@ static void explain(const std::string &fname) {
   printf("\tC\tTo cancel & terminate program.\n");
 }
 
-FILE *open_out(const char *base, const char *suffix, int16_t chk) {
+FILE *open_out(const char *base, const char *suffix, int16_t chk,
+               std::string *opened) {
   std::string fname = std::string(base) + suffix;
   const char *mode = "w";
   while (chk != 0 && exists(fname)) {
@@ -63,6 +64,8 @@ FILE *open_out(const char *base, const char *suffix, int16_t chk) {
   FILE *fp = fopen(fname.c_str(), mode);
   if (fp == nullptr)
     fatal_sys(1, "%s: Unable to open output file %s\n", Prog, fname.c_str());
+  if (opened != nullptr)
+    *opened = fname;
   return fp;
 }
 

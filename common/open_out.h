@@ -4,13 +4,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Opens base followed by suffix for writing.  With chk 0 an existing file
 // is replaced without a word; otherwise the user chooses to append,
 // overwrite, give a new base name or cancel.  Returns null only when the
 // user cancels (or input ends).  A file that cannot be opened ends the
-// program with status 1.
-FILE *open_out(const char *base, const char *suffix, int16_t chk);
+// program with status 1.  When fname is given it receives the name the
+// file was opened under (the user may have chosen a new one), for
+// close_out's messages.
+FILE *open_out(const char *base, const char *suffix, int16_t chk,
+               std::string *fname = nullptr);
 
 // Closes an output file opened by open_out and checks that everything
 // written reached it.  A write or close failure (a full disk) is reported

@@ -22,7 +22,7 @@ void keep_ten_cuts() {
                                 "Cut 6", "Cut 7", "Cut 8", "Cut 9", "Cut 10"};
   for (int k = 1; k <= 10; k++)
     list.push_back({names[k - 1], k, 0, k == 2 ? "Guest" : nullptr});
-  keep_album("Ten Cuts", "Tape Band", list);
+  add_kept("Ten Cuts", "Tape Band", list);
 }
 
 // What list_album shows of Ten Cuts, kept at position pos.
@@ -108,7 +108,7 @@ TEST_F(AddTape, CutRanges) {
 // With two albums the dialogue goes on album after album, showing the
 // side each time, until an empty answer.
 TEST_F(AddTape, AlbumAfterAlbum) {
-  keep_album("First", "Band", {{"Opener", 2, 5, nullptr}});
+  add_kept("First", "Band", {{"Opener", 2, 5, nullptr}});
   keep_ten_cuts();
   Said said = run_dialogue("3\n 0\nabc\n2\n1-2\nSolo\n?\n1\n1\n2\n\n", add_tape);
   const std::string ask = "\nEnter position number of album or ENTER to end: ";
@@ -155,7 +155,7 @@ TEST_F(AddTape, SideArtistAndTitle) {
 }
 
 TEST_F(AddTape, NoDefaultsShowNullAndLeaveNone) {
-  keep_album(nullptr, nullptr, {{"Nameless", 1, 0, nullptr}});
+  add_kept(nullptr, nullptr, {{"Nameless", 1, 0, nullptr}});
   Said said = run_dialogue("1\n\n\n", add_tape);
   EXPECT_NE(said.out.find(side_questions("(null)", "(null)")),
             std::string::npos)
@@ -195,8 +195,8 @@ TEST_F(AddTape, FiftyCutsPerSide) {
 }
 
 TEST_F(AddTape, MissingTimeIsAskedForAndNeverNegative) {
-  keep_album("First", "Band", {{"Opener", 1, 0, nullptr}});
-  keep_album("Quiet", "Band", {{"Silent", 0, 0, nullptr}, {"Timed", 2, 30, nullptr}});
+  add_kept("First", "Band", {{"Opener", 1, 0, nullptr}});
+  add_kept("Quiet", "Band", {{"Silent", 0, 0, nullptr}, {"Timed", 2, 30, nullptr}});
   numbered_side(0, 4);
   Said said = run_dialogue("2\n1-2\nabc\n-1:00\n3:05\n2\n1\n\n\n", add_tape);
   const std::string missing =
@@ -222,7 +222,7 @@ TEST_F(AddTape, MissingTimeIsAskedForAndNeverNegative) {
 }
 
 TEST_F(AddTape, AlbumWithoutCutsIsTypedInByHand) {
-  keep_album("Blank", "Band", {});
+  add_kept("Blank", "Band", {});
   Said said = run_dialogue(
       "1-3\nFirst Song\nSinger\nbad\n3:00\n\n\n\nThird\n\n", add_tape);
   EXPECT_EQ(said.out,
@@ -250,7 +250,7 @@ TEST_F(AddTape, AlbumWithoutCutsIsTypedInByHand) {
 }
 
 TEST_F(AddTape, TypedCutWithoutTimeTakesNone) {
-  keep_album("Blank", "Band", {});
+  add_kept("Blank", "Band", {});
   numbered_side(0, 1);
   run_dialogue("4\nSong\nSinger\n\n", add_tape);
   ASSERT_EQ(tapes[0].ts_num, 2);
@@ -270,7 +270,7 @@ TEST_F(AddTape, NothingKeptIsRefused) {
 // Three mixes of 500 minutes pass what 16 bits hold; the side's total and
 // its excess are still true.
 TEST_F(AddTape, LongMixesDoNotWrap) {
-  keep_album("Mixes", "DJ", {{"Mix", 500, 0, nullptr}});
+  add_kept("Mixes", "DJ", {{"Mix", 500, 0, nullptr}});
   run_dialogue("1,1,1\n\n\n", add_tape);
   EXPECT_EQ(tapes[0].ts_time, 90000);
   Said said = run_dialogue("", [] { tape_used(stdout, 0); });

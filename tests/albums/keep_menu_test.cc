@@ -78,9 +78,8 @@ TEST_F(KeepMenu, ClearAsksAndActsOnlyOnYes) {
   EXPECT_EQ(r.status, 0);
 }
 
-// Deleting, moving and writing are not offered yet.
 TEST_F(KeepMenu, InvalidOptionsOnStandardErrorEmptyAnswersSilent) {
-  ::Run r = session("k\nd\nM\nw\n\n   \nq\n");
+  ::Run r = session("k\ne\nR\n1\n\n   \nq\n");
   std::string menus;
   for (int i = 0; i < 7; i++)
     menus += kKeepMenu;
@@ -132,6 +131,57 @@ TEST_F(KeepMenu, HelpShowsTheKeepSubject) {
   std::string expected = kKeepMenu + kMainMenu;
   EXPECT_EQ(tail(r.out, expected), expected);
   EXPECT_EQ(r.err, "");
+}
+
+// Keeping the four albums of Rolling Hills, back at the keep menu.
+const std::string keep_four = "a\nRolling Hills\n\n1-4\n\n\n";
+
+// Moving, deleting and writing through the menu: the file shows the
+// order the edits left.
+TEST_F(KeepMenu, MoveDeleteAndWriteTheList) {
+  ::Run r = session(keep_four + "m\n1\n3\nd\n2\ny\nw\nkept.txt\nq\n");
+  EXPECT_EQ(dir_.read("kept.txt"),
+            "  1 - Night Train - Rolling Hills\n"
+            "\t 1. Long Road|5:00\n"
+            "  2 - Summer Hill - Rolling Hills\n"
+            "\t 1. Summer Hill|4:35\n"
+            "\t 2. Night Train|3:05|Guest\n"
+            "  3 - (null) - Rolling Hills\n");
+  std::string expected =
+      kKeepMenu + "Enter position of album to move (or zero to cancel): " +
+      "\t  1. Summer Hill (by Rolling Hills)\n" +
+      "Enter where to move album #1 (or zero to cancel): " +
+      "Album 1 moved to position 3\n" + kKeepMenu +
+      "Enter positions (between 1 and 4) to delete: " +
+      "\t  2. Book Club (by Rolling Hills)\n" + "\t    00:00 Total Time\n" +
+      "Delete? (y or n): Album 2 deleted\n" + kKeepMenu +
+      "Enter name of file (or ENTER to cancel): " + kKeepMenu + kMainMenu;
+  EXPECT_EQ(tail(r.out, expected), expected);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// Input that ends in the middle of a dialogue ends the program quietly.
+TEST_F(KeepMenu, EndOfInputInEditDialoguesEndsTheProgram) {
+  dir_.write("kept.txt", "old\n");
+  struct {
+    const char *input;
+    const char *prompt;
+  } cases[] = {
+      {"d\n", "Enter positions (between 1 and 4) to delete: "},
+      {"d\n1\n", "Delete? (y or n): "},
+      {"m\n", "Enter position of album to move (or zero to cancel): "},
+      {"m\n1\n", "Enter where to move album #1 (or zero to cancel): "},
+      {"w\n", "Enter name of file (or ENTER to cancel): "},
+      {"w\nkept.txt\n", "File kept.txt exists.  Append? (y or n): "},
+  };
+  for (auto &c : cases) {
+    ::Run r = session(keep_four + c.input);
+    EXPECT_EQ(tail(r.out, c.prompt), c.prompt) << c.input;
+    EXPECT_EQ(r.err, "") << c.input;
+    EXPECT_EQ(r.status, 0) << c.input;
+  }
+  EXPECT_EQ(dir_.read("kept.txt"), "old\n");
 }
 
 }  // namespace

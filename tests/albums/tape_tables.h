@@ -1,43 +1,21 @@
-// Filling the keep list and the tape sides straight into the tables, and
-// running a tape dialogue on scripted answers, for the unit tests of the
-// tape planner.
+// The tape sides for the unit tests of the tape planner: cuts put
+// straight on a side, the side's order and its invariants, on top of the
+// table fillers of tables.h.
 #ifndef TESTS_ALBUMS_TAPE_TABLES_H
 #define TESTS_ALBUMS_TAPE_TABLES_H
 
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "define.h"
-#include "fields.h"
 #include "session.h"
+#include "tables.h"
 
 namespace tape_tables {
 
-struct Cut {
-  const char *name;
-  int min, sec;
-  const char *art;  // or null
-};
-
-// Appends a kept album with its cuts, as keeping one does.
-inline void keep_album(const char *name, const char *art,
-                       const std::vector<Cut> &list) {
-  struct keep &k = keep[tkeep++];
-  set_text(&k.ka_name, name);
-  set_text(&k.ka_art, art);
-  k.ka_beg = tcuts;
-  for (const Cut &c : list) {
-    struct cuts &cut = cuts[tcuts++];
-    set_text(&cut.cut_name, c.name);
-    set_text(&cut.cut_art, c.art);
-    cut.cut_min = static_cast<int16_t>(c.min);
-    cut.cut_sec = static_cast<int16_t>(c.sec);
-  }
-  k.ka_end = tcuts;
-}
+using tables::add_kept;
+using tables::Cut;
 
 // Appends a cut to side, as adding one does.
 inline void put_cut(int side, int rec, int cut, int sec, const char *name,
@@ -87,24 +65,14 @@ inline void check_side(int side) {
   }
 }
 
-struct Said {
-  std::string out, err;
-};
+using Said = tables::Dialogue;
 
 // Runs dialogue with answers as the keyboard; what it printed on each
 // stream.  The answers run out as an empty line would.
 inline Said run_dialogue(const std::string &answers,
                          const std::function<void()> &dialogue) {
   ScratchDir dir;
-  dir.write("answers", answers);
-  EXPECT_NE(freopen(dir.file("answers").c_str(), "r", stdin), nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  dialogue();
-  Said said;
-  said.out = testing::internal::GetCapturedStdout();
-  said.err = testing::internal::GetCapturedStderr();
-  return said;
+  return tables::talk(dir, answers, dialogue);
 }
 
 // Starts each test with empty tables and leaves them empty.

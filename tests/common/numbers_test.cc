@@ -1,4 +1,5 @@
-// The bounded number reader and the leading-number reader.
+// The bounded number reader, and the leading-number reader used for
+// positions typed at a prompt.
 #include "numbers.h"
 
 #include <climits>
@@ -53,29 +54,27 @@ TEST(ReadNum, SixteenBitFieldsNeverHoldAWrappedValue) {
   EXPECT_EQ(v, -1);
 }
 
-// The menus read a typed position or side as the whole number at its
-// start.
-TEST(ReadLeadNum, TakesTheNumberAtTheStartAndIgnoresTheRest) {
+TEST(ReadLeadNum, TakesTheLeadingNumberAndIgnoresTheRest) {
   struct {
     const char *text;
     long value;
   } cases[] = {
-      {"4", 4},
-      {"  12\n", 12},
-      {"2x", 2},
-      {"3-5", 3},
-      {"+7", 7},
-      {"-5", -5},
-      {"007", 7},
+      {"4\n", 4},
+      {"  +7", 7},
+      {"-3\n", -3},
+      {"12abc", 12},
+      {"2 5", 2},
       {"", 0},
+      {"\n", 0},
       {"abc", 0},
-      {"-", 0},
-      {"- 3", 0},
-      {"-0", 0},
-      {"000000000000000000000000042", 42},
+      {"- 3", 0},  // a sign not followed by a digit is no number
+      {"+", 0},
       {"99999999999999999999999", LONG_MAX},
       {"-99999999999999999999999", LONG_MIN},
       {"9223372036854775808", LONG_MAX},
+      {"000000000000000000000000042", 42},
+      {"3-5", 3},
+      {"-0", 0},
   };
   for (auto &c : cases)
     EXPECT_EQ(read_lead_num(c.text), c.value) << '"' << c.text << '"';

@@ -120,6 +120,21 @@ TEST_F(OpenOut, NewNameIsCheckedInTurn) {
   EXPECT_EQ(dir.read("third.cut"), "new\n");
 }
 
+// close_out must name the file that was written, not the one first asked
+// for.
+TEST_F(OpenOut, TellsTheNameTheFileWasOpenedUnder) {
+  dir.write("t.cut", "old\n");
+  dir.write("answers", "n\n" + dir.file("other") + "\n");
+  ASSERT_NE(freopen(dir.file("answers").c_str(), "r", stdin), nullptr);
+  testing::internal::CaptureStdout();
+  std::string fname = "unset";
+  FILE *fp = open_out(dir.file("t").c_str(), ".cut", 1, &fname);
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(fp, nullptr);
+  fclose(fp);
+  EXPECT_EQ(fname, dir.file("other.cut"));
+}
+
 TEST_F(OpenOut, SuffixFollowsAnExistingExtension) {
   bool opened;
   open_with("songs.txt", "", &opened);

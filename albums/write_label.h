@@ -1,0 +1,11 @@
+// The cassette label writer: the recording facts, titles and cut lists of
+// the two cassettes the four tape sides make.
+#ifndef ALBUMS_WRITE_LABEL_H
+#define ALBUMS_WRITE_LABEL_H
+
+// Asks for the facts of each cassette whose first side holds cuts and
+// writes them with the cut lists to bname + ".cas", or to the console
+// when bname is "*".
+void write_label(const char *bname);
+
+#endif
