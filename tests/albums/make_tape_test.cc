@@ -386,6 +386,27 @@ TEST_F(TapeMenu, ZapClearsEverySideAfterAYes) {
   EXPECT_EQ(r.err, "");
 }
 
+// W opens the output-format menu; leaving it comes back to the tape menu.
+// The cut list written there carries the side as the tape menu built it.
+TEST_F(TapeMenu, WriteLeadsToTheOutputFormatsAndBack) {
+  ::Run r = with_albums("a\n1\n2\n\n\n\nw\nplan\nc\nq\nq\n");
+  std::string side = summary(1, 1, "02:00", " (43:00 remaining)");
+  const std::string format =
+      "\nEnter Output Format, or press ENTER for list (c,l,a,q,?): ";
+  EXPECT_NE(r.out.find(menu(side) + "\nEnter base name (1 to 8 characters): " +
+                       format + format + menu(side) + kMainMenu),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(dir_.read("plan.cut").find(side +
+                                       "\t(See bottom of page for column "
+                                       "descriptions)\n"
+                                       "  1.  1  2 02:00 Cut 2\n"),
+            std::string::npos)
+      << dir_.read("plan.cut");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST_F(TapeMenu, HelpShowsTheTapeSubject) {
   ::Run r = from_main("?\n\n\n\n\nq\n");
   EXPECT_NE(r.out.find(kEmptyMenu + "The tape menu."), std::string::npos) << r.out;
