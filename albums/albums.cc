@@ -170,14 +170,15 @@ int main(int argc, char **argv) {
     case 's':
       dump_config();
       break;
+    case 'T':
+    case 't':
+      next = make_tape();
+      break;
     case 'X':
     case 'x':
       if (confirm_exit())
         running = false;
       break;
-    // The tape menu (T) is not part of this program yet.
-    case 'T':
-    case 't':
     default:
       eprintf("Invalid option.  Try again\n");
       break;

@@ -71,6 +71,10 @@ TEST(ReadLeadNum, TakesTheLeadingNumberAndIgnoresTheRest) {
       {"+", 0},
       {"99999999999999999999999", LONG_MAX},
       {"-99999999999999999999999", LONG_MIN},
+      {"9223372036854775808", LONG_MAX},
+      {"000000000000000000000000042", 42},
+      {"3-5", 3},
+      {"-0", 0},
   };
   for (auto &c : cases)
     EXPECT_EQ(read_lead_num(c.text), c.value) << '"' << c.text << '"';

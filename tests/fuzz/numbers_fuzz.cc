@@ -1,5 +1,7 @@
 // The bounded number reader: a number it accepts lies within its bounds
 // and is the number the text spells; a refusal says one of three reasons.
+// The leading-number reader takes what strtol takes, held at the ends of
+// long when it is out of range.
 #include <cerrno>
 #include <cstring>
 
@@ -27,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   int16_t v16 = 7;
   if (read_num16(text.c_str(), INT16_MIN, INT16_MAX, &v16))
     MUST(strtol(text.c_str(), nullptr, 10) == v16);
+  MUST(read_lead_num(text.c_str()) == strtol(text.c_str(), nullptr, 10));
   return 0;
 }

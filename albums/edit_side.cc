@@ -1,0 +1,133 @@
+// Deleting and moving cuts on the current tape side.  Both keep the
+// side's entries in use at its start and in playing order, its time the
+// sum of theirs, and every name owned by exactly one entry in use.
+#include "edit_side.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "console.h"
+#include "define.h"
+#include "fields.h"
+#include "listings.h"
+#include "numbers.h"
+#include "times.h"
+
+// The most ranges one deletion answer may hold.
+enum { MAXDELRANGES = 500 };
+
+void move_tcut(int side, int dest, int src) {
+  tapes[side].ts_tape[dest] = tapes[side].ts_tape[src];
+}
+
+void del_tape() {
+  struct tapestat &ts = tapes[tapeside];
+  tape_used(stdout, tapeside);
+  if (ts.ts_num < 1) {
+    printf("Nothing to delete.  Command cancelled.\n");
+    return;
+  }
+  ontape(stdout, tapeside);
+  printf("Enter cut to delete (1 to %d) or ENTER to cancel: ", ts.ts_num);
+  char buf[LINELEN];
+  get_answer(buf);
+  char *answer = clean_up(buf);
+  if (*answer == '\0')
+    return;
+  int16_t delbeg[MAXDELRANGES], delend[MAXDELRANGES];
+  int nranges = parse_nums(answer, delbeg, delend, MAXDELRANGES);
+  if (nranges < 1)
+    return;
+  for (int k = 0; k < nranges; k++)
+    for (int j = delbeg[k]; j <= delend[k]; j++) {
+      if (j < 1 || j > ts.ts_num) {
+        printf("Invalid range (%d to %d)\n", delbeg[k], delend[k]);
+        return;
+      }
+      list_tcut(j - 1, stdout, ts.ts_tape[j - 1]);
+    }
+  printf("Delete? (y or n): ");
+  get_answer(buf);
+  answer = clean_up(buf);
+  if (*answer != 'y' && *answer != 'Y') {
+    printf("Delete cancelled.\n");
+    return;
+  }
+
+  // Marked apart from the times, so that a cut named twice is deleted
+  // and counted once whatever its time.
+  bool marked[MAXTAPECUTS] = {};
+  long deleted = 0;
+  for (int k = 0; k < nranges; k++)
+    for (int j = delbeg[k]; j <= delend[k]; j++) {
+      struct tape &t = ts.ts_tape[j - 1];
+      if (marked[j - 1])
+        continue;
+      marked[j - 1] = true;
+      set_text(&t.t_cname, nullptr);
+      set_text(&t.t_cart, nullptr);
+      deleted += t.tape_sec;
+      t.tape_sec = -1;
+    }
+
+  // Close the gaps.  A place an entry moved away from gives up its names
+  // without releasing them: the entry now at its new place owns them.
+  int kept = 0;
+  for (int e = 0; e < ts.ts_num; e++) {
+    if (marked[e])
+      continue;
+    if (e != kept) {
+      move_tcut(tapeside, kept, e);
+      ts.ts_tape[e].t_cname = nullptr;
+      ts.ts_tape[e].t_cart = nullptr;
+    }
+    kept++;
+  }
+  ts.ts_num = static_cast<int16_t>(kept);
+  ts.ts_time -= deleted;
+}
+
+void move_tape() {
+  struct tapestat &ts = tapes[tapeside];
+  int maxcut = ts.ts_num;
+  if (maxcut < 2) {
+    printf("Nothing to move.\n");
+    return;
+  }
+  ontape(stdout, tapeside);
+  printf("Enter position (1 to %d) of cut to move or ENTER to cancel: ",
+         maxcut);
+  char buf[LINELEN];
+  get_answer(buf);
+  if (*clean_up(buf) == '\0')
+    return;
+  long from = read_lead_num(buf);
+  if (from < 1 || from > maxcut) {
+    printf("Invalid position.  Command cancelled.\n");
+    return;
+  }
+  list_tcut(static_cast<int>(from - 1), stdout, ts.ts_tape[from - 1]);
+  printf("Enter position (1 to %d) of where to move cut %d or ENTER to cancel: ",
+         maxcut, static_cast<int>(from));
+  get_answer(buf);
+  clean_up(buf);
+  long to = read_lead_num(buf);
+  if (to < 1 || to > maxcut) {
+    printf("Invalid position.  Command cancelled.\n");
+    return;
+  }
+  if (to == from) {
+    printf("It's already there.  Command cancelled.\n");
+    return;
+  }
+  int old_at = static_cast<int>(from - 1), new_at = static_cast<int>(to - 1);
+  struct tape tapesave = ts.ts_tape[old_at];
+  if (old_at < new_at)
+    for (int e = old_at; e < new_at; e++)
+      move_tcut(tapeside, e, e + 1);
+  else
+    for (int e = old_at; e > new_at; e--)
+      move_tcut(tapeside, e, e - 1);
+  ts.ts_tape[new_at] = tapesave;
+  printf("Cut moved from position %d to position %d\n", old_at + 1, new_at + 1);
+}
