@@ -4,18 +4,10 @@
 #define JCARD_DRAW_H
 
 #include <cairo.h>
-#include <string>
 #include <vector>
 
+#include "fit.h"
 #include "label.h"
-
-// A text of the label that the card could not hold even at the smallest
-// type size: where it came from, what it is, and the text itself.
-struct misfit {
-  int line;
-  std::string what;
-  std::string text;
-};
 
 // Draws the card of c with its top left corner at the origin of cr, in
 // points.  Texts that do not fit are added to misfits; the card is drawn

@@ -6,12 +6,24 @@
 #include <pango/pangocairo.h>
 #include <string>
 
+// A text of the label that the card could not hold even at the smallest
+// type size: the line it came from, what it is, and the text itself.
+struct misfit {
+  int line;
+  std::string what;
+  std::string text;
+};
+
 struct text_style {
   const char *family;
   PangoWeight weight;
   double max_size;  // points
   int max_lines;    // lines the text may take above the minimum size
   PangoAlignment align;
+};
+
+struct box {
+  double x, y, w, h;
 };
 
 // A layout for drawing on cr whose measures are the same on every kind of
