@@ -189,17 +189,25 @@ void draw_cut_lists(cairo_t *cr, const cassette &c, const box &b,
                                   f, true);
   };
 
-  // One column while the type stays large enough to read easily, then two.
+  // One column while the type stays large enough to read easily, then two;
+  // a slightly smaller size is taken before a name wraps.
   struct choice {
     int columns;
     double max_size, min_size;
+    bool wraps;
   };
-  const choice choices[] = {{1, 9, 7}, {2, 8, MIN_TYPE_SIZE}};
+  const choice choices[] = {
+      {1, 9, 8, false}, {1, 9, 7, true}, {2, 8, MIN_TYPE_SIZE, true}};
   for (const choice &ch : choices)
     for (double size = ch.max_size; size >= ch.min_size; size -= 0.5) {
       list_frame f = frame_for(probe, c, size, ch.columns, b.w);
       measure(f);
-      if (flow(rows, wrapped, f, b.h, &where) == rows.size()) {
+      bool wraps = false;
+      for (size_t i = 0; i < rows.size(); i++)
+        if (rows[i].cut >= 0 && wrapped[i] > f.line_h + 0.01)
+          wraps = true;
+      if ((ch.wraps || !wraps) &&
+          flow(rows, wrapped, f, b.h, &where) == rows.size()) {
         g_object_unref(probe);
         draw_rows(cr, c, rows, std::vector<bool>(rows.size(), true), where,
                   f, b, misfits);

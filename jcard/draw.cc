@@ -20,7 +20,8 @@ const double ACROSS_MARGIN = 5.0;
 
 // Sets shown (the label text t, or a text made from it) in b and draws it;
 // valign places it in the height of b, from 0 (top) to 1 (bottom).
-void put_text(cairo_t *cr, const label_text &t, const std::string &shown,
+// Returns the height it takes.
+double put_text(cairo_t *cr, const label_text &t, const std::string &shown,
               const char *what, const text_style &style, const box &b,
               double valign, PangoAttrList *attrs,
               std::vector<misfit> *misfits) {
@@ -29,8 +30,10 @@ void put_text(cairo_t *cr, const label_text &t, const std::string &shown,
     pango_layout_set_attributes(layout, attrs);
   if (!fit_text(layout, shown, style, b.w, b.h))
     misfits->push_back({t.line, what, shown});
-  draw_layout(cr, layout, b.x, b.y + (b.h - layout_height(layout)) * valign);
+  double h = layout_height(layout);
+  draw_layout(cr, layout, b.x, b.y + (b.h - h) * valign);
   g_object_unref(layout);
+  return h;
 }
 
 void draw_front(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
@@ -57,13 +60,14 @@ void draw_front(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
   // The title goes under the artist unless it is already the large one.
   const bool small_title = own_large && !c.title.text.empty() &&
                            c.title.text != c.large.text;
+  double y = 198;
   if (!c.artist.text.empty())
-    put_text(cr, c.artist, c.artist.text, "the artist", artist_style,
-             {x, 198, w, small_title ? 38.0 : 78.0}, 0, nullptr, misfits);
+    y += put_text(cr, c.artist, c.artist.text, "the artist", artist_style,
+                  {x, y, w, small_title ? 38.0 : 78.0}, 0, nullptr, misfits) +
+         4;
   if (small_title)
     put_text(cr, c.title, c.title.text, "the title", title_style,
-             {x, 240, w, CARD_HEIGHT - PANEL_MARGIN - 240}, 0, nullptr,
-             misfits);
+             {x, y, w, CARD_HEIGHT - PANEL_MARGIN - y}, 0, nullptr, misfits);
 }
 
 // Turns cr so that text runs down the narrow panel whose right edge is at

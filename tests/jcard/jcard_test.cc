@@ -58,7 +58,8 @@ class Jcard : public ::testing::Test {
   static void SetUpTestSuite() {
     const char *old = getenv("LSAN_OPTIONS");
     std::string opts = old != nullptr && *old != '\0' ? std::string(old) + ":" : "";
-    opts += "suppressions=" + std::string(SOURCE_DIR) + "/tests/jcard/lsan.supp";
+    opts += "print_suppressions=0:suppressions=" + std::string(SOURCE_DIR) +
+            "/tests/jcard/lsan.supp";
     setenv("LSAN_OPTIONS", opts.c_str(), 1);
   }
 
