@@ -10,7 +10,6 @@
 
 namespace {
 
-const char *const SANS = "DejaVu Sans";
 const char *const SIDE_NAME[2] = {"A", "B"};
 
 // One row of the lists: a side's heading (cut -1) or one of its cuts.
@@ -32,11 +31,11 @@ struct list_frame {
 };
 
 text_style plain_style(double size) {
-  return {SANS, PANGO_WEIGHT_NORMAL, size, 1, PANGO_ALIGN_LEFT};
+  return {FONT_SANS, PANGO_WEIGHT_NORMAL, size, 1, PANGO_ALIGN_LEFT};
 }
 
 text_style bold_style(double size) {
-  return {SANS, PANGO_WEIGHT_BOLD, size, 1, PANGO_ALIGN_LEFT};
+  return {FONT_SANS, PANGO_WEIGHT_BOLD, size, 1, PANGO_ALIGN_LEFT};
 }
 
 double text_width(PangoLayout *layout, const char *text) {

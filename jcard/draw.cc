@@ -9,22 +9,26 @@
 
 namespace {
 
-const char *const SANS = "DejaVu Sans";
-const char *const SERIF = "DejaVu Serif";
-
 // Margins inside the wide panels, and along and across the narrow ones.
 const double PANEL_MARGIN = 12.0;
 const double INSIDE_MARGIN = 10.0;
 const double ALONG_MARGIN = 12.0;
 const double ACROSS_MARGIN = 5.0;
 
+// The front, from the top: the large title centred in its band, a short
+// rule, then the artist and the title one under the other.
+const double LARGE_TOP = 24.0;
+const double LARGE_HEIGHT = 150.0;
+const double RULE_Y = 188.0;
+const double ARTIST_TOP = 198.0;
+
 // Sets shown (the label text t, or a text made from it) in b and draws it;
 // valign places it in the height of b, from 0 (top) to 1 (bottom).
 // Returns the height it takes.
 double put_text(cairo_t *cr, const label_text &t, const std::string &shown,
-              const char *what, const text_style &style, const box &b,
-              double valign, PangoAttrList *attrs,
-              std::vector<misfit> *misfits) {
+                const char *what, const text_style &style, const box &b,
+                double valign, PangoAttrList *attrs,
+                std::vector<misfit> *misfits) {
   PangoLayout *layout = new_layout(cr);
   if (attrs != nullptr)
     pango_layout_set_attributes(layout, attrs);
@@ -41,26 +45,26 @@ void draw_front(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
   const double w = FRONT_WIDTH - 2 * PANEL_MARGIN;
   const bool own_large = !c.large.text.empty();
   const label_text &big = own_large ? c.large : c.title;
-  const text_style large_style = {SERIF, PANGO_WEIGHT_BOLD, 28, 3,
+  const text_style large_style = {FONT_SERIF, PANGO_WEIGHT_BOLD, 28, 3,
                                   PANGO_ALIGN_CENTER};
-  const text_style artist_style = {SANS, PANGO_WEIGHT_BOLD, 14, 2,
+  const text_style artist_style = {FONT_SANS, PANGO_WEIGHT_BOLD, 14, 2,
                                    PANGO_ALIGN_CENTER};
-  const text_style title_style = {SERIF, PANGO_WEIGHT_NORMAL, 12, 2,
+  const text_style title_style = {FONT_SERIF, PANGO_WEIGHT_NORMAL, 12, 2,
                                   PANGO_ALIGN_CENTER};
   if (!big.text.empty())
     put_text(cr, big, big.text,
              own_large ? "the title for the large label" : "the title",
-             large_style, {x, 24, w, 150}, 0.5, nullptr, misfits);
+             large_style, {x, LARGE_TOP, w, LARGE_HEIGHT}, 0.5, nullptr, misfits);
 
   cairo_set_line_width(cr, 0.6);
-  cairo_move_to(cr, FRONT_X + FRONT_WIDTH / 2 - 18, 188);
-  cairo_line_to(cr, FRONT_X + FRONT_WIDTH / 2 + 18, 188);
+  cairo_move_to(cr, FRONT_X + FRONT_WIDTH / 2 - 18, RULE_Y);
+  cairo_line_to(cr, FRONT_X + FRONT_WIDTH / 2 + 18, RULE_Y);
   cairo_stroke(cr);
 
   // The title goes under the artist unless it is already the large one.
   const bool small_title = own_large && !c.title.text.empty() &&
                            c.title.text != c.large.text;
-  double y = 198;
+  double y = ARTIST_TOP;
   if (!c.artist.text.empty())
     y += put_text(cr, c.artist, c.artist.text, "the artist", artist_style,
                   {x, y, w, small_title ? 38.0 : 78.0}, 0, nullptr, misfits) +
@@ -86,9 +90,9 @@ void draw_spine(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
            : c.artist.text + c.title.text;
   if (one_line.empty())
     return;
-  const text_style one_style = {SANS, PANGO_WEIGHT_NORMAL, 11, 1,
+  const text_style one_style = {FONT_SANS, PANGO_WEIGHT_NORMAL, 11, 1,
                                 PANGO_ALIGN_CENTER};
-  const text_style two_style = {SANS, PANGO_WEIGHT_NORMAL, 10, 2,
+  const text_style two_style = {FONT_SANS, PANGO_WEIGHT_NORMAL, 10, 2,
                                 PANGO_ALIGN_CENTER};
   const box b = {ALONG_MARGIN, ACROSS_MARGIN, CARD_HEIGHT - 2 * ALONG_MARGIN,
                  SPINE_WIDTH - 2 * ACROSS_MARGIN};
@@ -150,7 +154,7 @@ void draw_flap(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
     facts += "\nNoise reduction: " + c.noise.text;
     lines++;
   }
-  const text_style style = {SANS, PANGO_WEIGHT_NORMAL, 8, lines,
+  const text_style style = {FONT_SANS, PANGO_WEIGHT_NORMAL, 8, lines,
                             PANGO_ALIGN_CENTER};
   cairo_save(cr);
   turn_down(cr, FLAP_X + FLAP_WIDTH);

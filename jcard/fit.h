@@ -6,6 +6,11 @@
 #include <pango/pangocairo.h>
 #include <string>
 
+// The faces of the card, found through fontconfig; both come with
+// Debian's fonts-dejavu-core and cover Latin, Greek and Cyrillic.
+const char *const FONT_SANS = "DejaVu Sans";
+const char *const FONT_SERIF = "DejaVu Serif";
+
 // A text of the label that the card could not hold even at the smallest
 // type size: the line it came from, what it is, and the text itself.
 struct misfit {
