@@ -90,8 +90,9 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
       break;
     case OUT_PNG: {
       scale = PNG_DPI / POINTS_PER_INCH;
-      double w = std::ceil(p.width * scale);
-      double h = std::ceil(height * scale);
+      // Whole dots, leaving out the rounding errors of the scale.
+      double w = std::ceil(p.width * scale - 1e-6);
+      double h = std::ceil(height * scale - 1e-6);
       // The largest picture cairo makes.
       if (h > 32767) {
         *error = "too many cards for one picture; write a PDF instead";
@@ -108,6 +109,11 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
     return false;
   }
   cairo_t *cr = cairo_create(surface);
+  if (format == OUT_PNG) {
+    // The last dots of a sheet whose size is not a whole number of them.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
   cairo_scale(cr, scale, scale);
   draw_sheets(cr, format, p, cassettes, misfits);
   bool bad = failed(cairo_status(cr), error);
