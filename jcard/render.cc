@@ -9,6 +9,11 @@
 
 namespace {
 
+int sheet_count(const paper &p, size_t cards) {
+  int per_sheet = cards_per_sheet(lay_out_sheet(p));
+  return (static_cast<int>(cards) + per_sheet - 1) / per_sheet;
+}
+
 cairo_status_t write_stream(void *closure, const unsigned char *data,
                             unsigned int length) {
   FILE *fp = static_cast<FILE *>(closure);
@@ -24,7 +29,7 @@ void draw_sheets(cairo_t *cr, out_format format, const paper &p,
                  std::vector<std::vector<misfit>> *misfits) {
   sheet_layout s = lay_out_sheet(p);
   int per_sheet = cards_per_sheet(s);
-  int sheets = (static_cast<int>(cassettes.size()) + per_sheet - 1) / per_sheet;
+  int sheets = sheet_count(p, cassettes.size());
   misfits->assign(cassettes.size(), std::vector<misfit>());
   for (int sheet = 0; sheet < sheets; sheet++) {
     double top = format == OUT_PDF ? 0 : sheet * p.height;
@@ -48,11 +53,6 @@ void draw_sheets(cairo_t *cr, out_format format, const paper &p,
     if (format == OUT_PDF)
       cairo_show_page(cr);
   }
-}
-
-int sheet_count(const paper &p, size_t cards) {
-  int per_sheet = cards_per_sheet(lay_out_sheet(p));
-  return (static_cast<int>(cards) + per_sheet - 1) / per_sheet;
 }
 
 bool failed(cairo_status_t status, std::string *error) {
