@@ -1,0 +1,66 @@
+// Setting a text in a box of the card with Pango: the largest type size
+// that fits, down to the legible minimum, and wrapping below that.
+#ifndef JCARD_FIT_H
+#define JCARD_FIT_H
+
+#include <pango/pangocairo.h>
+#include <string>
+
+// The faces of the card, found through fontconfig; both come with
+// Debian's fonts-dejavu-core and cover Latin, Greek and Cyrillic.
+const char *const FONT_SANS = "DejaVu Sans";
+const char *const FONT_SERIF = "DejaVu Serif";
+
+// A text of the label that the card could not hold even at the smallest
+// type size: the line it came from, what it is, and the text itself.
+struct misfit {
+  int line;
+  std::string what;
+  std::string text;
+};
+
+struct text_style {
+  const char *family;
+  PangoWeight weight;
+  double max_size;  // points
+  int max_lines;    // lines the text may take above the minimum size
+  PangoAlignment align;
+};
+
+struct box {
+  double x, y, w, h;
+};
+
+// A layout for drawing on cr whose measures are the same on every kind of
+// surface (no hinting of metrics, no rounding of glyph positions), so a
+// PDF, an SVG and a PNG of a card hold the same lines.  The caller unrefs
+// it.
+PangoLayout *new_layout(cairo_t *cr);
+
+// Sets the font of layout: style's family and weight at size points.
+void set_font(PangoLayout *layout, const text_style &style, double size);
+
+// The layout's height and width in points.
+double layout_height(PangoLayout *layout);
+double layout_width(PangoLayout *layout);
+
+// Sets text in layout, width w wide, at the largest size from
+// style.max_size down to MIN_TYPE_SIZE, in steps of half a point, at which
+// it takes at most style.max_lines lines, breaks no word and is at most h
+// high.  When none fits, the text wraps freely at the minimum size; if it
+// is still higher than h it ends in an ellipsis at h and the result is
+// false.
+bool fit_text(PangoLayout *layout, const std::string &text,
+              const text_style &style, double w, double h);
+
+// Like fit_text, but tries no size below smallest and gives up there,
+// leaving the layout at that size: for a text that has a second way of
+// being set.
+bool fit_text_above(PangoLayout *layout, const std::string &text,
+                    const text_style &style, double w, double h,
+                    double smallest);
+
+// Draws layout with its top left corner at x, y.
+void draw_layout(cairo_t *cr, PangoLayout *layout, double x, double y);
+
+#endif

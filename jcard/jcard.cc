@@ -1,0 +1,159 @@
+// jcard: prints the cassette label file that albums writes as J-cards,
+// the folded inserts of cassette cases, at true size.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "card.h"
+#include "console.h"
+#include "define.h"
+#include "label.h"
+#include "outfile.h"
+#include "render.h"
+
+namespace {
+
+void usage(FILE *fp) {
+  fprintf(fp, "Usage: %s [-p a4|letter] [-o output] label.cas\n", Prog);
+}
+
+const char *prog_name(const char *argv0) {
+  const char *slash = strrchr(argv0, '/');
+  return slash != nullptr ? slash + 1 : argv0;
+}
+
+// The extension of the last component of path, from its full stop; empty
+// when it has none.
+std::string extension(const std::string &path) {
+  size_t dot = path.rfind('.');
+  size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return std::string();
+  return path.substr(dot);
+}
+
+// The label's name with .pdf in place of .cas, or added when it has no
+// .cas.
+std::string default_output(const std::string &label) {
+  std::string ext = extension(label);
+  if (strcasecmp(ext.c_str(), ".cas") == 0)
+    return label.substr(0, label.size() - ext.size()) + ".pdf";
+  return label + ".pdf";
+}
+
+bool format_of(const std::string &path, out_format *format) {
+  std::string ext = extension(path);
+  if (ext.empty() || strcasecmp(ext.c_str(), ".pdf") == 0)
+    *format = OUT_PDF;
+  else if (strcasecmp(ext.c_str(), ".svg") == 0)
+    *format = OUT_SVG;
+  else if (strcasecmp(ext.c_str(), ".png") == 0)
+    *format = OUT_PNG;
+  else
+    return false;
+  return true;
+}
+
+bool same_file(const char *a, const char *b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// Reads the label file; ends the program when it cannot be read or is not
+// a label.
+std::vector<cassette> read_label_file(const char *name) {
+  FILE *fp = fopen(name, "rb");
+  if (fp == nullptr) {
+    eprintf("%s: ", Prog);
+    sys_error(name);
+    fatal_exit(1);
+  }
+  std::vector<cassette> cassettes;
+  label_error err;
+  bool ok = read_label(fp, &cassettes, &err);
+  fclose(fp);
+  if (!ok) {
+    eprintf("%s: %s:%d: %s\n", Prog, name, err.line, err.message.c_str());
+    fatal_exit(1);
+  }
+  if (cassettes.empty()) {
+    eprintf("%s: %s: empty label file, no cassette had cuts\n", Prog, name);
+    fatal_exit(1);
+  }
+  return cassettes;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  Prog = prog_name(argv[0]);
+  const paper *p = &PAPER_A4;
+  std::string output;
+  int ch;
+  while ((ch = getopt(argc, argv, "hp:o:")) != -1) {
+    switch (ch) {
+      case 'h':
+        usage(stdout);
+        return 0;
+      case 'p':
+        if (strcasecmp(optarg, "a4") == 0) {
+          p = &PAPER_A4;
+        } else if (strcasecmp(optarg, "letter") == 0) {
+          p = &PAPER_LETTER;
+        } else {
+          eprintf("%s: unknown paper size %s (use a4 or letter)\n", Prog,
+                  optarg);
+          return 1;
+        }
+        break;
+      case 'o':
+        output = optarg;
+        break;
+      default:
+        usage(stderr);
+        return 1;
+    }
+  }
+  if (optind != argc - 1) {
+    usage(stderr);
+    return 1;
+  }
+  const char *label = argv[optind];
+  if (output.empty())
+    output = default_output(label);
+  out_format format;
+  if (!format_of(output, &format)) {
+    eprintf("%s: %s: unknown output format (use .pdf, .svg or .png)\n", Prog,
+            output.c_str());
+    return 1;
+  }
+  if (same_file(label, output.c_str())) {
+    eprintf("%s: %s: the card would replace the label file\n", Prog,
+            output.c_str());
+    return 1;
+  }
+
+  std::vector<cassette> cassettes = read_label_file(label);
+  FILE *fp = out_begin(output.c_str());
+  std::vector<std::vector<misfit>> misfits;
+  std::string error;
+  if (!render_cards(fp, format, *p, cassettes, label, &misfits, &error)) {
+    eprintf("%s: %s: %s\n", Prog, output.c_str(), error.c_str());
+    fatal_exit(1);
+  }
+  out_commit();
+  for (const std::vector<misfit> &card : misfits)
+    for (const misfit &m : card)
+      eprintf("%s: %s:%d: %s does not fit on the card even at %g pt: %s\n",
+              Prog, label, m.line, m.what.c_str(), MIN_TYPE_SIZE,
+              m.text.c_str());
+  size_t n = cassettes.size();
+  printf("%zu card%s written to %s\n", n, n == 1 ? "" : "s", output.c_str());
+  return 0;
+}

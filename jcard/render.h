@@ -1,0 +1,30 @@
+// Writing the cards of a label to a stream as a PDF, an SVG or a PNG.
+#ifndef JCARD_RENDER_H
+#define JCARD_RENDER_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "draw.h"
+#include "label.h"
+#include "sheet.h"
+
+enum out_format { OUT_PDF, OUT_SVG, OUT_PNG };
+
+// The PNG preview's resolution.
+const double PNG_DPI = 300.0;
+
+// Draws one card per cassette on sheets of p, as many to a sheet as fit,
+// and writes them to fp: a PDF has a page per sheet; an SVG and a PNG hold
+// the sheets one under the other.  title names the document in a PDF.
+// Texts that do not fit are added to misfits[i] for cassette i.  Returns
+// false with the reason in *error when the drawing cannot be made or
+// written.
+bool render_cards(FILE *fp, out_format format, const paper &p,
+                  const std::vector<cassette> &cassettes,
+                  const std::string &title,
+                  std::vector<std::vector<misfit>> *misfits,
+                  std::string *error);
+
+#endif

@@ -1,0 +1,347 @@
+// Sessions of jcard on label files made in the test: the cards checked
+// through the text and page facts of the PDF, the other formats, and the
+// refusals, which leave no file behind.
+#include <algorithm>
+#include <cmath>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace {
+
+const char kPdfinfo[] = "/usr/bin/pdfinfo";
+const char kPdftotext[] = "/usr/bin/pdftotext";
+
+// Two cassettes from the sample catalogue: a studio one with both sides,
+// and a live one whose last cut has no time.
+const std::string kTape =
+    "studio\n"
+    "3/7/1992\n"
+    "dolby\n"
+    "Kestrel Avenue / Juniper Static\n"
+    "Northbound Signals / Four-Track Winter\n"
+    "City Lights and Attic Snow\n"
+    "\tNorthbound Signals (04:05)\n"
+    "\tStreetcar Static (03:32)\n"
+    "\tPay Phone at the Depot (04:18)\n"
+    "\n"
+    "\tFour-Track Winter (03:48)\n"
+    "\tRadiator Hum (02:57)\n"
+    "live\n"
+    "6/21/1990\n"
+    "sdb\n"
+    "2nd\n"
+    "dolby B\n"
+    "Various Artists\n"
+    "Mixtape for the Night Ferry\n"
+    "\n"
+    "\tSlow Pilot (03:58)\n"
+    "\tHail in July (03:09)\n"
+    "\n"
+    "\tKindling (04:22)\n"
+    "\tNeon Heron\n";
+
+// A studio cassette with one cut on side A.
+std::string small_block(const std::string &title) {
+  return "studio\n1/1/2000\ndolby\nArtist\n" + title + "\n\n\tCut (01:00)\n\n";
+}
+
+class Jcard : public ::testing::Test {
+ protected:
+  // Pango keeps fontconfig's cache to the end, which LeakSanitizer would
+  // report in the sanitizer build; that and nothing else is let pass.
+  static void SetUpTestSuite() {
+    const char *old = getenv("LSAN_OPTIONS");
+    std::string opts = old != nullptr && *old != '\0' ? std::string(old) + ":" : "";
+    opts += "print_suppressions=0:suppressions=" + std::string(SOURCE_DIR) +
+            "/tests/jcard/lsan.supp";
+    setenv("LSAN_OPTIONS", opts.c_str(), 1);
+  }
+
+  ::Run jcard(const std::vector<std::string> &args) {
+    return run_program(JCARD_BIN, args, "", dir.path());
+  }
+
+  // A field of pdfinfo's report on name, such as "Pages".
+  std::string info(const std::string &name, const std::string &field) {
+    ::Run r = run_program(kPdfinfo, {name}, "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    size_t at = r.out.find("\n" + field + ":");
+    if (at == std::string::npos)
+      return "<no " + field + ">";
+    size_t begin = r.out.find_first_not_of(' ', at + field.size() + 2);
+    return r.out.substr(begin, r.out.find('\n', begin) - begin);
+  }
+
+  // The text of the PDF name with every run of white space made one blank,
+  // so that a title wrapped over lines reads as one.
+  std::string text(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {name, "-"}, "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string out;
+    for (char c : r.out) {
+      bool space = c == ' ' || c == '\n' || c == '\f' || c == '\t';
+      if (!space)
+        out += c;
+      else if (!out.empty() && out.back() != ' ')
+        out += ' ';
+    }
+    return out;
+  }
+
+  // The words of the PDF name that stand on one line of the card, line by
+  // line, each line's words from left to right joined by blanks: a cut
+  // reads as its number, name and time wherever its column is.
+  std::string lines(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct word {
+      long y;  // the bottom of the word, in tenths of a point
+      double x;
+      std::string text;
+    };
+    std::vector<word> words;
+    const std::string open = "<word xMin=\"";
+    for (size_t at = r.out.find(open); at != std::string::npos;
+         at = r.out.find(open, at + 1)) {
+      word w;
+      w.x = atof(r.out.c_str() + at + open.size());
+      size_t ymax = r.out.find("yMax=\"", at);
+      w.y = lround(atof(r.out.c_str() + ymax + 6) * 10);
+      size_t begin = r.out.find('>', at) + 1;
+      w.text = r.out.substr(begin, r.out.find("</word>", begin) - begin);
+      words.push_back(w);
+    }
+    std::sort(words.begin(), words.end(), [](const word &a, const word &b) {
+      return a.y < b.y || (a.y == b.y && a.x < b.x);
+    });
+    std::string out;
+    for (size_t i = 0; i < words.size(); i++) {
+      out += words[i].text;
+      out += i + 1 < words.size() && words[i + 1].y == words[i].y ? " " : "\n";
+    }
+    return out;
+  }
+
+  std::set<std::string> files() {
+    std::set<std::string> names;
+    DIR *d = opendir(dir.path().c_str());
+    while (struct dirent *e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.insert(e->d_name);
+    closedir(d);
+    return names;
+  }
+
+  ScratchDir dir;
+};
+
+TEST_F(Jcard, EveryTextOfTheLabelIsOnItsCard) {
+  dir.write("tape.cas", kTape);
+  ::Run r = jcard({"tape.cas"});
+  EXPECT_EQ(r.out, "2 cards written to tape.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("tape.pdf", "Pages"), "1");
+  EXPECT_EQ(info("tape.pdf", "Page size"), "595.276 x 841.89 pts (A4)");
+  std::string t = text("tape.pdf");
+  for (const char *s : {
+           // The facts on the flaps.
+           "studio", "3/7/1992", "dolby", "live", "6/21/1990", "sdb", "2nd",
+           "dolby B",
+           // Front and spine.
+           "City Lights and Attic Snow", "Kestrel Avenue / Juniper Static",
+           "Northbound Signals / Four-Track Winter", "Various Artists",
+           "Mixtape for the Night Ferry",
+           "Side A", "Side B"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
+  // The cut lists, each side headed by its total; a cut without a time
+  // counts nothing.
+  t = lines("tape.pdf");
+  for (const char *s : {
+           "Side A 11:55", "1. Northbound Signals 04:05",
+           "2. Streetcar Static 03:32", "3. Pay Phone at the Depot 04:18",
+           "Side B 06:45", "1. Four-Track Winter 03:48",
+           "2. Radiator Hum 02:57",
+           "Side A 07:07", "1. Slow Pilot 03:58", "2. Hail in July 03:09",
+           "Side B 04:22", "1. Kindling 04:22", "2. Neon Heron\n"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
+}
+
+TEST_F(Jcard, LetterSheetsHoldTwoCardsEach) {
+  dir.write("three.cas", kTape + small_block("Third Tape"));
+  ::Run r = jcard({"-p", "letter", "-o", "out.pdf", "three.cas"});
+  EXPECT_EQ(r.out, "3 cards written to out.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("out.pdf", "Pages"), "2");
+  EXPECT_EQ(info("out.pdf", "Page size"), "612 x 792 pts (letter)");
+  EXPECT_NE(text("out.pdf").find("Third Tape"), std::string::npos);
+}
+
+TEST_F(Jcard, GreekAndLatin1TitlesPrintAsTheirCharacters) {
+  dir.write("scripts.cas",
+            "studio\r\n1/1/2000\r\ndolby\r\n"
+            "Bj\xf6rk Gu\xf0mundsd\xf3ttir\r\n"
+            "Caf\xe9 Cr\xe8me\r\n"
+            "\xce\x9c\xce\xbf\xcf\x85\xcf\x83\xce\xb9\xce\xba\xce\xae \xcf\x84"
+            "\xce\xb7\xcf\x82 \xce\xbd\xcf\x8d\xcf\x87\xcf\x84\xce\xb1\xcf\x82\r\n"
+            "\t\xd0\x97\xd0\xb8\xd0\xbc\xd0\xb0 (03:10)\r\n\r\n");
+  ::Run r = jcard({"scripts.cas"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  std::string t = text("scripts.pdf");
+  for (const char *s : {"Björk Guðmundsdóttir", "Café Crème",
+                        "Μουσική της νύχτας", "Зима"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
+}
+
+TEST_F(Jcard, FiftyCutSidePrintsEveryCutWithItsTime) {
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\n\n";
+  for (int i = 1; i <= 50; i++) {
+    char line[64];
+    snprintf(line, sizeof line, "\tSong %02d (01:%02d)\n", i, i);
+    label += line;
+  }
+  label += "\n\tFlip One (02:00)\n\tFlip Two (03:00)\n";
+  dir.write("long.cas", label);
+  ::Run r = jcard({"long.cas"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  std::string t = lines("long.pdf");
+  // The totals: 50 minutes and the seconds 1 to 50; 5 minutes.
+  EXPECT_NE(t.find("Side A 71:15"), std::string::npos) << t;
+  EXPECT_NE(t.find("Side B 05:00"), std::string::npos) << t;
+  EXPECT_NE(t.find("1. Flip One 02:00"), std::string::npos) << t;
+  EXPECT_NE(t.find("2. Flip Two 03:00"), std::string::npos) << t;
+  for (int i = 1; i <= 50; i++) {
+    char cut[48];
+    snprintf(cut, sizeof cut, "%d. Song %02d 01:%02d", i, i, i);
+    EXPECT_NE(t.find(cut), std::string::npos) << cut << " missing from: " << t;
+  }
+}
+
+TEST_F(Jcard, TextTooLongEvenAtTheSmallestSizeIsReportedAndTheCardWritten) {
+  std::string large;
+  for (int i = 0; i < 300; i++)
+    large += "Endless ";
+  large += "Title";
+  dir.write("big.cas", "studio\n1/1/2000\ndolby\nArtist\nTitle\n" + large +
+                           "\n\tCut (01:00)\n\n");
+  ::Run r = jcard({"big.cas"});
+  EXPECT_EQ(r.out, "1 card written to big.pdf\n");
+  EXPECT_EQ(r.err, "jcard: big.cas:6: the title for the large label does not "
+                   "fit on the card even at 6 pt: " + large + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("big.pdf", "Pages"), "1");
+}
+
+TEST_F(Jcard, OtherFormatsFollowTheExtension) {
+  dir.write("tape.cas", kTape);
+  ::Run r = jcard({"-o", "card.svg", "tape.cas"});
+  EXPECT_EQ(r.out, "2 cards written to card.svg\n");
+  EXPECT_EQ(r.status, 0);
+  std::string svg = dir.read("card.svg");
+  EXPECT_EQ(svg.compare(0, 5, "<?xml"), 0);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"595.275591pt\" height=\"841.889764pt\""),
+            std::string::npos);
+
+  r = jcard({"-o", "card.png", "tape.cas"});
+  EXPECT_EQ(r.out, "2 cards written to card.png\n");
+  EXPECT_EQ(r.status, 0);
+  std::string png = dir.read("card.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // An A4 sheet at 300 dots per inch: 2481 by 3508 dots.
+  EXPECT_EQ(png.substr(12, 12),
+            std::string("IHDR\0\0\x09\xb1\0\0\x0d\xb4", 12));
+}
+
+TEST_F(Jcard, RefusalsSayWhyAndLeaveNoFile) {
+  std::string many;
+  for (int i = 0; i < 19; i++)
+    many += small_block("Tape " + std::to_string(i));
+  struct {
+    const char *name;
+    std::string label;  // "" writes no label file
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"missing", "", {"bad.cas"},
+       "jcard: bad.cas: No such file or directory\n"},
+      {"empty", "\n", {"bad.cas"},
+       "jcard: bad.cas: empty label file, no cassette had cuts\n"},
+      {"binary", std::string("studio\n1/1/2000\0\n", 17), {"bad.cas"},
+       "jcard: bad.cas:2: binary byte 0x00, not a label file\n"},
+      {"cut in the facts", "live\n1/1/2000\n\tCut (01:00)\n", {"bad.cas"},
+       "jcard: bad.cas:3: cut line where the source was expected\n"},
+      {"block ends early", "studio\n1/1/2000\ndolby\nA\nT\n\n\tCut (01:00)\n",
+       {"bad.cas"},
+       "jcard: bad.cas:7: cassette block ends early, before the empty line "
+       "after side A\n"},
+      {"unwritable output", kTape, {"-o", "nowhere/bad.pdf", "bad.cas"},
+       "jcard: nowhere/bad.pdf: No such file or directory\n"},
+      {"picture too large", many, {"-o", "bad.png", "bad.cas"},
+       "jcard: bad.png: too many cards for one picture; write a PDF "
+       "instead\n"},
+      {"unknown format", kTape, {"-o", "bad.jpg", "bad.cas"},
+       "jcard: bad.jpg: unknown output format (use .pdf, .svg or .png)\n"},
+      {"unknown paper", kTape, {"-p", "legal", "bad.cas"},
+       "jcard: unknown paper size legal (use a4 or letter)\n"},
+  };
+  for (auto &c : cases) {
+    ScratchDir scratch;
+    std::set<std::string> before;
+    if (!c.label.empty()) {
+      scratch.write("bad.cas", c.label);
+      before.insert("bad.cas");
+    }
+    // A card from an earlier run stays as it was.
+    scratch.write("bad.pdf", "earlier card");
+    before.insert("bad.pdf");
+    ::Run r = run_program(JCARD_BIN, c.args, "", scratch.path());
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name;
+    std::set<std::string> after;
+    DIR *d = opendir(scratch.path().c_str());
+    while (struct dirent *e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        after.insert(e->d_name);
+    closedir(d);
+    EXPECT_EQ(after, before) << c.name;
+    EXPECT_EQ(scratch.read("bad.pdf"), "earlier card") << c.name;
+  }
+}
+
+TEST_F(Jcard, FolderGivenAsLabelCannotBeRead) {
+  dir.write("folder.cas/x", "");
+  ::Run r = jcard({"folder.cas"});
+  EXPECT_EQ(r.err, "jcard: folder.cas:1: cannot be read: Is a directory\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(files(), std::set<std::string>{"folder.cas"});
+}
+
+TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
+  const std::string usage =
+      "Usage: jcard [-p a4|letter] [-o output] label.cas\n";
+  ::Run r = jcard({"-h"});
+  EXPECT_EQ(r.out, usage);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  for (const std::vector<std::string> &args :
+       std::vector<std::vector<std::string>>{{}, {"a.cas", "b.cas"}, {"-x", "a.cas"}}) {
+    r = jcard(args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(usage), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+}  // namespace
