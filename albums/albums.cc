@@ -9,6 +9,7 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
+#include "find_cuts.h"
 #include "help.h"
 #include "keep_menu.h"
 #include "listings.h"
@@ -143,7 +144,7 @@ int main(int argc, char **argv) {
       break;
     case 'F':
     case 'f':
-      printf("\nFind Cuts not implemented yet.\n");
+      find_cuts();
       break;
     case 'K':
     case 'k':
