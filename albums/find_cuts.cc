@@ -48,6 +48,11 @@ static bool open_cuts() {
     eprintf("Run the reindex script on %s to rebuild it.\n", mast_name);
     return false;
   }
+  // Each step of the bisection reads one buffer at a new place: a small
+  // one keeps a search to a few kilobytes.  One cut key file is open at a
+  // time, so the buffer can be static.
+  static char cut_buf[2 * LINELEN];
+  setvbuf(fp, cut_buf, _IOFBF, sizeof cut_buf);
   cut_file = fp;
   return true;
 }

@@ -46,6 +46,47 @@ static bool starts_blank(const char *buf) {
          buf[0] == '\n' || buf[0] == '\r';
 }
 
+// Appends the decimal digits of n (at least width of them, zero-filled) to
+// *out.
+static void put_digits(char **out, long n, int width) {
+  char digits[24];
+  int nd = 0;
+  do {
+    digits[nd++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (nd < width)
+    digits[nd++] = '0';
+  while (nd > 0)
+    *(*out)++ = digits[--nd];
+}
+
+// Writes a key line "%-12.12s|%.3d|%.3d|%ld\n" without the cost of
+// fprintf's format parsing: a big catalogue has hundreds of thousands of
+// them.
+static void put_key_line(FILE *keyfile, const char *key, int fnumb, int cnt,
+                         long loc) {
+  if (fnumb < 0 || cnt < 0 || loc < 0) {  // never so in a data file
+    fprintf(keyfile, "%-12.12s|%.3d|%.3d|%ld\n", key, fnumb, cnt, loc);
+    return;
+  }
+  char line[KEYLEN + 64];
+  char *out = line;
+  int n = 0;
+  for (; n < KEYLEN && key[n] != '\0'; n++)
+    *out++ = key[n];
+  for (; n < KEYLEN; n++)
+    *out++ = ' ';
+  *out++ = '|';
+  put_digits(&out, fnumb, 3);
+  *out++ = '|';
+  put_digits(&out, cnt, 3);
+  *out++ = '|';
+  put_digits(&out, loc, 1);
+  *out++ = '\n';
+  fwrite(line, 1, static_cast<size_t>(out - line), keyfile);
+}
+
 // The album that the cut lines met on the way to the next album line
 // belong to, and the file their keys go to.  No album yet (cnt 0): the
 // cut lines at the top of a file belong to none and get no key.
@@ -64,8 +105,7 @@ static void write_cut_key(const struct cut_owner &owner, char *buf) {
   title[strcspn(title, "|")] = '\0';
   const char *key = get_key(title);
   if (key[0] != '\0')
-    fprintf(owner.keycut, "%-12.12s|%.3d|%.3d|%ld\n", key, owner.fnumb,
-            owner.cnt, owner.loc);
+    put_key_line(owner.keycut, key, owner.fnumb, owner.cnt, owner.loc);
 }
 
 // find_cd with the read position kept by the caller in *pos, so that a
@@ -115,8 +155,7 @@ static void write_keys(FILE *keyfile, char *field, int fnumb, int cnt,
   if (nparts > MAXPARTS)
     nparts = MAXPARTS;
   for (int i = 0; i < nparts; i++)
-    fprintf(keyfile, "%-12.12s|%.3d|%.3d|%ld\n", get_key(parts[i]), fnumb,
-            cnt, loc);
+    put_key_line(keyfile, get_key(parts[i]), fnumb, cnt, loc);
 }
 
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
@@ -126,8 +165,10 @@ int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
   if (infile == nullptr)
     return 0;
   // A larger buffer than the default keeps the number of reads low on big
-  // catalogues.
-  setvbuf(infile, nullptr, _IOFBF, 1 << 16);
+  // catalogues.  It is given, since without one the C library may keep
+  // its default size; one file is scanned at a time.
+  static char inbuf[1 << 16];
+  setvbuf(infile, inbuf, _IOFBF, sizeof inbuf);
 
   char buf[LINELEN];
   long pos = 0;
