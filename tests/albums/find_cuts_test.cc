@@ -76,6 +76,11 @@ const std::string kNightTrain =
     "\t 1.  3:00 Night Train\n" +
     kSelectPrompt;
 
+const std::string kRoute66 = "1 matches for key string >>rut6<<\n"
+                             "   1 - Red Band|Route 66|cd|1995|A3\n"
+                             "\t 1.  6:06 Route 66\n" +
+                             kSelectPrompt;
+
 const std::string kKeptBlue =
     "\t 1.  4:10 Night Train\n"
     "\t 2.  2:00 Night Owl\n"
@@ -131,10 +136,13 @@ TEST(FindCuts, SearchListAndKeep) {
        ""},
       {"no match", "zorro\nroute 66\n\n\n",
        P + "0 matches for key string >>zr<<\n"
-           "albums: No matches found\n" + P +
-           "1 matches for key string >>rut6<<\n"
-           "   1 - Red Band|Route 66|cd|1995|A3\n"
-           "\t 1.  6:06 Route 66\n" + kSelectPrompt + P,
+           "albums: No matches found\n" + P + kRoute66 + P,
+       ""},
+      {"M closes the cut key file and the next F opens it again",
+       "route 66\n\n\nm\nf\nroute 66\n\n\n",
+       P + kRoute66 + P + kMainMenu + "4 Albums in database\n"
+           "2 Data Files in database\n2 data files open at one time.\n" +
+           kMainMenu + P + kRoute66 + P,
        ""},
       {"a cut whose key is empty is not found by its title", "aeio\n\n\n",
        P + "7 matches for key string >><<\n"
