@@ -11,6 +11,7 @@
 #include "define.h"
 #include "dump_con.h"
 #include "fields.h"
+#include "find_cuts.h"
 #include "help.h"
 #include "keep_menu.h"
 #include "listings.h"
@@ -149,7 +150,7 @@ int main(int argc, char **argv) {
       break;
     case 'F':
     case 'f':
-      printf("\nFind Cuts not implemented yet.\n");
+      find_cuts();
       break;
     case 'K':
     case 'k':

@@ -16,6 +16,8 @@
 #include "numbers.h"
 #include "open_in.h"
 
+FILE *cut_file = nullptr;
+
 // The catalogue's folder: the master path up to and including its last
 // slash or backslash.  A separator that is the path's first character (a
 // master file in the root folder) gives an empty folder.
@@ -235,6 +237,9 @@ void close_catalogue() {
     fclose(art_file);
   if (tit_file != nullptr)
     fclose(tit_file);
+  if (cut_file != nullptr)
+    fclose(cut_file);
   art_file = nullptr;
   tit_file = nullptr;
+  cut_file = nullptr;
 }

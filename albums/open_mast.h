@@ -52,7 +52,11 @@ void close_dat(int16_t fnum);
 // (status 2) when none is open.
 void age_dat();
 
-// Closes every data file and both sorted key files of the catalogue.  The
+// The sorted cut key file of the open catalogue: opened by the cut search
+// when first needed, null until then.
+extern FILE *cut_file;
+
+// Closes every data file and the sorted key files of the catalogue.  The
 // one place the catalogue is closed: the exit handler, a confirmed exit
 // and "M" all come here.
 void close_catalogue();

@@ -1,5 +1,5 @@
 // The data-file scanner of mkindex: finds the album lines of a data file
-// and writes one key line per artist and per title.
+// and writes one key line per artist, per title and per cut.
 #include "find_cds.h"
 
 #include <cstring>
@@ -46,9 +46,73 @@ static bool starts_blank(const char *buf) {
          buf[0] == '\n' || buf[0] == '\r';
 }
 
+// Appends the decimal digits of n (at least width of them, zero-filled) to
+// *out.
+static void put_digits(char **out, long n, int width) {
+  char digits[24];
+  int nd = 0;
+  do {
+    digits[nd++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (nd < width)
+    digits[nd++] = '0';
+  while (nd > 0)
+    *(*out)++ = digits[--nd];
+}
+
+// Writes a key line "%-12.12s|%.3d|%.3d|%ld\n" without the cost of
+// fprintf's format parsing: a big catalogue has hundreds of thousands of
+// them.
+static void put_key_line(FILE *keyfile, const char *key, int fnumb, int cnt,
+                         long loc) {
+  if (fnumb < 0 || cnt < 0 || loc < 0) {  // never so in a data file
+    fprintf(keyfile, "%-12.12s|%.3d|%.3d|%ld\n", key, fnumb, cnt, loc);
+    return;
+  }
+  char line[KEYLEN + 64];
+  char *out = line;
+  int n = 0;
+  for (; n < KEYLEN && key[n] != '\0'; n++)
+    *out++ = key[n];
+  for (; n < KEYLEN; n++)
+    *out++ = ' ';
+  *out++ = '|';
+  put_digits(&out, fnumb, 3);
+  *out++ = '|';
+  put_digits(&out, cnt, 3);
+  *out++ = '|';
+  put_digits(&out, loc, 1);
+  *out++ = '\n';
+  fwrite(line, 1, static_cast<size_t>(out - line), keyfile);
+}
+
+// The album that the cut lines met on the way to the next album line
+// belong to, and the file their keys go to.  No album yet (cnt 0): the
+// cut lines at the top of a file belong to none and get no key.
+struct cut_owner {
+  FILE *keycut;
+  int fnumb;
+  int cnt;
+  long loc;
+};
+
+// Writes the key line of the cut line in buf (it begins with a blank): the
+// key of its title, the part up to the first bar, and the album's numbers.
+// A title whose key is empty gets no line.
+static void write_cut_key(const struct cut_owner &owner, char *buf) {
+  char *title = clean_up(buf);
+  title[strcspn(title, "|")] = '\0';
+  const char *key = get_key(title);
+  if (key[0] != '\0')
+    put_key_line(owner.keycut, key, owner.fnumb, owner.cnt, owner.loc);
+}
+
 // find_cd with the read position kept by the caller in *pos, so that a
-// whole file is scanned without asking the stream where it stands.
-static long next_album(FILE *infile, char *buf, long *pos) {
+// whole file is scanned without asking the stream where it stands.  With
+// an owner, the cut lines passed over are indexed under its album.
+static long next_album(FILE *infile, char *buf, long *pos,
+                       const struct cut_owner *owner = nullptr) {
   long loc = *pos;
   buf[0] = '\0';
   while (starts_blank(buf)) {
@@ -57,6 +121,9 @@ static long next_album(FILE *infile, char *buf, long *pos) {
     if (n == 0)
       return -1;
     *pos += n;
+    bool cut_line = buf[0] == ' ' || buf[0] == '\t';
+    if (cut_line && owner != nullptr && owner->cnt > 0)
+      write_cut_key(*owner, buf);
   }
   buf[strcspn(buf, "\n\r\x1a")] = '\0';
   return loc;
@@ -88,25 +155,27 @@ static void write_keys(FILE *keyfile, char *field, int fnumb, int cnt,
   if (nparts > MAXPARTS)
     nparts = MAXPARTS;
   for (int i = 0; i < nparts; i++)
-    fprintf(keyfile, "%-12.12s|%.3d|%.3d|%ld\n", get_key(parts[i]), fnumb,
-            cnt, loc);
+    put_key_line(keyfile, get_key(parts[i]), fnumb, cnt, loc);
 }
 
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
-             FILE * /* keycut: cut keys are not written */) {
+             FILE *keycut) {
   std::string path = data_path(fname);
   FILE *infile = open_in(path.c_str());
   if (infile == nullptr)
     return 0;
   // A larger buffer than the default keeps the number of reads low on big
-  // catalogues.
-  setvbuf(infile, nullptr, _IOFBF, 1 << 16);
+  // catalogues.  It is given, since without one the C library may keep
+  // its default size; one file is scanned at a time.
+  static char inbuf[1 << 16];
+  setvbuf(infile, inbuf, _IOFBF, sizeof inbuf);
 
   char buf[LINELEN];
   long pos = 0;
   long loc;
   int cnt = 0;
-  while ((loc = next_album(infile, buf, &pos)) != -1) {
+  struct cut_owner owner = {keycut, fnumb, 0, 0};
+  while ((loc = next_album(infile, buf, &pos, &owner)) != -1) {
     if (debugsw != 0)
       eprintf("%s: file %d, loc %ld, album %d \n>>%s<<\n", Prog, fnumb, loc,
               cnt, buf);
@@ -125,6 +194,9 @@ int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
       write_keys(keyart, flds[0], fnumb, cnt, loc);
     if (nflds >= 2)
       write_keys(keytit, flds[1], fnumb, cnt, loc);
+    // The cut lines up to the next album line are this album's.
+    owner.cnt = cnt;
+    owner.loc = loc;
   }
   fclose(infile);
   return cnt;

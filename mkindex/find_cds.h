@@ -14,8 +14,8 @@ long find_cd(FILE *infile, char *buf);
 
 // Writes an artist key line per artist and a title key line per title of
 // every album of the data file fname (its extension replaced by ".dat"),
-// numbered fnumb.  Returns the number of albums; 0 when the file cannot be
-// opened.
+// numbered fnumb, and a cut key line per cut whose title has a key.
+// Returns the number of albums; 0 when the file cannot be opened.
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
              FILE *keycut);
 int find_cass(const char *fname, int fnumb, FILE *keyart, FILE *keytit,

@@ -100,6 +100,13 @@ static bool do_master(const char *mast) {
   FILE *keycut = open_out(base.c_str(), ".kcu", 0);
   if (keyart == nullptr || keytit == nullptr || keycut == nullptr)
     fatal(1, "Unable to open key file(s) for output.\n");
+  // Large buffers, given so that the C library keeps their size: a big
+  // catalogue writes hundreds of thousands of key lines.  The key files of
+  // one master file are closed before the next one's are opened.
+  static char bufs[3][1 << 16];
+  setvbuf(keyart, bufs[0], _IOFBF, sizeof bufs[0]);
+  setvbuf(keytit, bufs[1], _IOFBF, sizeof bufs[1]);
+  setvbuf(keycut, bufs[2], _IOFBF, sizeof bufs[2]);
   std::string dir = dir_of(base);
 
   int file_count = 0;

@@ -104,9 +104,9 @@ TEST_F(MainMenu, AnswersThatOnlyShowTheMenuAgain) {
 }
 
 TEST_F(MainMenu, OnlyFirstNonBlankCharacterChooses) {
-  ::Run r = run({"cat.mst"}, "  kxyz\nq\nfoo\nX\ny\n");
+  ::Run r = run({"cat.mst"}, "  kxyz\nq\ncfoo\nX\ny\n");
   EXPECT_EQ(count(r.out, "L\tList Albums only\n"), 1u);
-  EXPECT_EQ(count(r.out, "\nFind Cuts not implemented yet.\n"), 1u);
+  EXPECT_EQ(count(r.out, "\nMaster file is cat.mst\n"), 1u);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -118,13 +118,6 @@ TEST_F(MainMenu, ExitNeedsAnAnswerStartingWithY) {
                        kExit);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-}
-
-TEST_F(MainMenu, FindCutsIsNotImplemented) {
-  ::Run r = run({"cat.mst"}, "f\nX\ny\n");
-  EXPECT_EQ(r.out, "Using mast file cat.mst\n" + kOpened2 + kMenu +
-                       "\nFind Cuts not implemented yet.\n" + kMenu + kExit);
-  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(MainMenu, ListConfigurationWithNothingKept) {

@@ -171,4 +171,43 @@ TEST_F(SampleCatalogue, ListConfigurationShowsAlbumsKeptFromEveryDataFile) {
   EXPECT_EQ(r.status, 0);
 }
 
+// The cut search of the README: Hail in July is on an album of cd.dat and
+// on the mixtape of tapes.dat (CR LF line ends); the mixtape is kept.  A
+// part of a title finds Salt Road on two albums.
+TEST_F(SampleCatalogue, CutSearchFindsASongOnTwoAlbums) {
+  ::Run r = albums("f\nhail in july\n2\nsalt\n\n\nx\ny\n");
+  const std::string prompt = "Enter Cut (ENTER to return): ";
+  EXPECT_EQ(r.out,
+            kOpened + kMainMenu + prompt +
+                "2 matches for key string >>hlnjuly<<\n"
+                "   1 - Juniper Static|Glasshouse Weather|Northlight|1994|NL-2207\n"
+                "\t 6.  3:09 Hail in July\n"
+                "   2 - Various Artists|Mixtape for the Night Ferry|"
+                "(home recording)|1990|MIX-07\n"
+                "\t 3.  3:09 Hail in July (Juniper Static)\n" +
+                kSelectPrompt + "Keeping album 2 in position 1\n"
+                "\t  1. Mixtape for the Night Ferry (by Various Artists)\n"
+                "\t 1.  3:58 Slow Pilot (Kestrel Avenue)\n"
+                "\t 2.  3:41 Porchlight Almanac (Orrin Tabb)\n"
+                "\t 3.  3:09 Hail in July (Juniper Static)\n"
+                "\t 4.  2:36 Button Jar (Blue Thimble)\n"
+                "\t 5.  4:22 Kindling (The Hollow Larches)\n"
+                "\t 6.  4:35 Salt Road (Delphine Haverkamp)\n"
+                "\t 7.  5:16 Shuttle and Weft (Midnight Loom)\n"
+                "\t 8.  3:38 Neon Heron (Kestrel Avenue)\n"
+                "\t    31:15 Total Time\n" +
+                prompt + "3 matches for key string >>slt<<\n"
+                "   1 - Juniper Static|Low Tide Radio|Halyard|2001|HAL-118\n"
+                "\t 3.  4:58 Salt on the Dial\n"
+                "   2 - Various Artists|Mixtape for the Night Ferry|"
+                "(home recording)|1990|MIX-07\n"
+                "\t 6.  4:35 Salt Road (Delphine Haverkamp)\n"
+                "   3 - Delphine Haverkamp|Salt Road Songs|Brightwater|1989|"
+                "BWC-220\n"
+                "\t 1.  4:35 Salt Road\n" +
+                kSelectPrompt + prompt + kMainMenu + kExitQuestion);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace

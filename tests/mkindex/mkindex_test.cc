@@ -29,7 +29,7 @@ class Mkindex : public ::testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(Mkindex, TwoFileCatalogueGetsNumberedKeysTrailerAndEmptyCutFile) {
+TEST_F(Mkindex, TwoFileCatalogueGetsNumberedKeysAndTrailer) {
   dir.write("cat.mst", "a.dat|cd\nb.dat|cass\n");
   dir.write("a.dat",
             "Rolling Hills|Summer Hill|Rock|1971|A1\n"
@@ -58,7 +58,46 @@ TEST_F(Mkindex, TwoFileCatalogueGetsNumberedKeysTrailerAndEmptyCutFile) {
             "symphnyn9   |000|002|81\n"
             "by          |001|001|0\n" +
                 trailer("003"));
-  EXPECT_EQ(dir.read("cat.kcu"), "");
+  EXPECT_EQ(dir.read("cat.kcu"),
+            "nghtrn      |000|001|0\n"
+            "bkclub      |000|001|0\n"
+            "rut6        |000|002|81\n"
+            "qu          |001|001|0\n");
+}
+
+// One cut key line per cut line, carrying the numbers of the album it
+// follows; no trailer.  Cut lines before the first album line, and titles
+// whose key is empty, give none.
+TEST_F(Mkindex, CutKeysNameTheAlbumTheyFollow) {
+  dir.write("cat.mst", "a.dat|cd\nb.dat|rec\n");
+  dir.write("a.dat",
+            "  Stray Cut|1:00\n"                      // before any album
+            "Red|One|1|2|3\r\n"                       // at 17
+            " Slow Pilot|3:58\r\n"
+            "\t\t Aeio|2:00\r\n"                      // empty key
+            "  |2:00\r\n"                            // empty title
+            " A Very Long Song Title Indeed|9:00\r\n" // key cut to 12
+            "\r\n"
+            "  Hail in July\r\n"                      // no time
+            "\x1a\n"                                  // not an album line
+            "  Odd|1:00|Guest|extra\r\n"              // still Red's
+            "Blue|Two|1|2|3\n"                        // at 154
+            "  Slow Pilot|4:00|Kestrel\n");
+  dir.write("b.dat", "Green|Three|1|2|3\n  slow-pilot\n");
+  ::Run r = mkindex({"cat.mst"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("cat.kcu"),
+            "slwplt      |000|001|17\n"
+            "vrylngsngtln|000|001|17\n"
+            "hlnjuly     |000|001|17\n"
+            "d           |000|001|17\n"
+            "slwplt      |000|002|154\n"
+            "slwplt      |001|001|0\n");
+  EXPECT_EQ(dir.read("cat.kar"),
+            "rd          |000|001|17\n"
+            "blu         |000|002|154\n"
+            "grn         |001|001|0\n" +
+                trailer("003"));
 }
 
 TEST_F(Mkindex, KeyFilesReplaceOldOnesAndEmptyMasterGivesZeroTrailer) {

@@ -1,4 +1,5 @@
-// scripts/reindex: mkindex and the sort into the .sar and .sti files.
+// scripts/reindex: mkindex and the sort into the .sar, .sti and .scu
+// files.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,6 +51,26 @@ TEST(Reindex, SortedKeyFilesStartWithTheTrailerEvenBeforeAnEmptyKey) {
             "by          |000|002|15\n"
             "rut6        |001|001|0\n"
             "            |000|003|0\n");
+  // No cuts: an empty sorted cut key file, not a failure.
+  EXPECT_EQ(dir.read("my cat/the cat.scu"), "");
+}
+
+TEST(Reindex, CutKeysAreSortedWholeInByteOrder) {
+  ScratchDir dir;
+  dir.write("cat.mst", "a.dat|cd\nb.dat|cd\n");
+  dir.write("a.dat",
+            "Red|One|1|2|3\n  Zebra|1:00\n  Slow Pilot|2:00\n  99 Red|3:00\n"
+            "Blue|Two|1|2|3\n  Slow Pilot|2:00\n");
+  dir.write("b.dat", "Kay|Three|1|2|3\n  Slow|1:00\n  Slow Pilot\n");
+  ::Run r = reindex(dir, {"cat.mst"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("cat.scu"),
+            "9rd         |000|001|0\n"
+            "slw         |001|001|0\n"
+            "slwplt      |000|001|0\n"
+            "slwplt      |000|002|59\n"
+            "slwplt      |001|001|0\n"
+            "zbr         |000|001|0\n");
 }
 
 TEST(Reindex, StopsWithoutSortingWhenMkindexFails) {
@@ -65,6 +86,7 @@ TEST(Reindex, StopsWithoutSortingWhenMkindexFails) {
             "reindex: mkindex failed (status 1); sorted key files not made\n");
   EXPECT_FALSE(dir.exists("cat.sar"));
   EXPECT_FALSE(dir.exists("cat.sti"));
+  EXPECT_FALSE(dir.exists("cat.scu"));
 }
 
 TEST(Reindex, RefusesOptionsAndAnEmptyCommandLine) {

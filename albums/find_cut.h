@@ -1,0 +1,22 @@
+// Looking a search key up in a sorted cut key file by bisection, so that a
+// search reads a few lines of the file whatever its size.
+#ifndef ALBUMS_FIND_CUT_H
+#define ALBUMS_FIND_CUT_H
+
+#include <cstdio>
+
+#include "define.h"
+
+// The stored key of a cut key line: 12 characters, blank-filled.
+typedef char stored_key[KEYLEN + 1];
+
+// Stores in matches (at most maxmatch) every line of the sorted cut key
+// file infile whose stored key begins with the first 12 characters of key,
+// in file order, with the stored key of each in keys; returns their
+// number.  The file has no header.  Matching lines that are not key lines
+// (wrong shape, binary bytes, numbers out of range) are reported and
+// skipped.  An unsorted file gives wrong hits, never a hang or an overrun.
+int find_cut(FILE *infile, const char *key, struct key_match *matches,
+             stored_key *keys, int maxmatch);
+
+#endif
