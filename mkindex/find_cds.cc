@@ -169,7 +169,13 @@ int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
   // its default size; one file is scanned at a time.
   static char inbuf[1 << 16];
   setvbuf(infile, inbuf, _IOFBF, sizeof inbuf);
+  int cnt = scan_albums(infile, fname, fnumb, keyart, keytit, keycut);
+  fclose(infile);
+  return cnt;
+}
 
+int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
+                FILE *keytit, FILE *keycut) {
   char buf[LINELEN];
   long pos = 0;
   long loc;
@@ -198,7 +204,6 @@ int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
     owner.cnt = cnt;
     owner.loc = loc;
   }
-  fclose(infile);
   return cnt;
 }
 

@@ -18,6 +18,11 @@ long find_cd(FILE *infile, char *buf);
 // Returns the number of albums; 0 when the file cannot be opened.
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
              FILE *keycut);
+// The scan of find_cds over the data file open as infile (named fname in
+// messages); it does not close infile.
+int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
+                FILE *keytit, FILE *keycut);
+
 int find_cass(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
               FILE *keycut);
 int find_rec(const char *fname, int fnumb, FILE *keyart, FILE *keytit,

@@ -1,0 +1,31 @@
+// The bisection over a sorted cut key file: never more hits than asked
+// for, each hit's stored key begins with the search key, and a search
+// ends on any file, sorted or not.
+#include <cstring>
+
+#include "define.h"
+#include "find_cut.h"
+#include "fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 2)
+    return 0;
+  size_t klen = data[0] % 16;
+  int maxmatch = 1 + data[1] % 20;
+  if (size < 2 + klen)
+    return 0;
+  std::string key = text_of(data + 2, klen);
+  FILE *fp = memory_stream(data + 2 + klen, size - 2 - klen);
+  struct key_match matches[20];
+  stored_key keys[20];
+  int n = find_cut(fp, key.c_str(), matches, keys, maxmatch);
+  MUST(n >= 0 && n <= maxmatch);
+  size_t cmp = key.size() < KEYLEN ? key.size() : KEYLEN;
+  for (int i = 0; i < n; i++) {
+    MUST(strlen(keys[i]) == KEYLEN);
+    MUST(strncmp(keys[i], key.c_str(), cmp) == 0);
+    MUST(matches[i].km_file >= 0 && matches[i].km_rec >= 1 && matches[i].km_loc >= 0);
+  }
+  fclose(fp);
+  return 0;
+}

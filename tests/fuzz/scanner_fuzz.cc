@@ -1,0 +1,63 @@
+// mkindex's data-file scanner: every key line it writes has the key-line
+// shape, a key of the key alphabet, album numbers that count up from 1 to
+// the number it returns, and a position inside the file where a line
+// (or a piece of an overlong one) begins that is not a cut line.
+#include <cstring>
+#include <string>
+
+#include "define.h"
+#include "find_cds.h"
+#include "fuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  if (freopen("/dev/null", "w", stdout) == nullptr)
+    abort();
+  return 0;
+}
+
+struct Out {
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *fp = open_memstream(&buf, &len);
+  std::string close() {
+    fclose(fp);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+  }
+};
+
+static void check_keys(const std::string &keys, int cnt, const uint8_t *data, size_t size) {
+  size_t at = 0;
+  int last = 0;
+  while (at < keys.size()) {
+    size_t end = keys.find('\n', at);
+    MUST(end != std::string::npos);
+    std::string line = keys.substr(at, end - at);
+    at = end + 1;
+    MUST(line.size() > KEYLEN + 2 && line[KEYLEN] == '|');
+    for (int i = 0; i < KEYLEN; i++)
+      MUST(line[i] == ' ' || strchr("bcdfghjklmnpqrstuvwxyz0123456789", line[i]) != nullptr);
+    int file, album;
+    long loc;
+    MUST(sscanf(line.c_str() + KEYLEN, "|%d|%d|%ld", &file, &album, &loc) == 3);
+    MUST(file == 7);
+    MUST(album >= 1 && album <= cnt && album >= last);
+    last = album;
+    MUST(loc >= 0 && static_cast<size_t>(loc) < size);
+    MUST(data[loc] != ' ' && data[loc] != '\t');
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  FILE *in = memory_stream(data, size);
+  Out art, tit, cut;
+  int cnt = scan_albums(in, "fuzz.dat", 7, art.fp, tit.fp, cut.fp);
+  fclose(in);
+  MUST(cnt >= 0);
+  std::string a = art.close(), t = tit.close(), c = cut.close();
+  check_keys(a, cnt, data, size);
+  check_keys(t, cnt, data, size);
+  check_keys(c, cnt, data, size);
+  return 0;
+}
