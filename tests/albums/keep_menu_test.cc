@@ -114,11 +114,16 @@ TEST_F(KeepMenu, LeavingReturnsTheChoiceToTheMainProgram) {
   }
 }
 
+// "T" leaves for the tape menu, whose "K" comes back.
 TEST_F(KeepMenu, TapeChoiceLeavesTheMenu) {
-  ::Run r = session("t\n");
-  ASSERT_EQ(r.out.substr(0, kKeepMenu.size()), kKeepMenu);
-  std::string after = r.out.substr(kKeepMenu.size());
-  EXPECT_NE(after.substr(0, 30), kKeepMenu.substr(0, 30)) << after;
+  ::Run r = session("t\nk\nq\n");
+  const std::string summary =
+      "\n\nSide 1 of tape has 0 cuts for 00:00 so far. (45:00 remaining)\n"
+      "Options:\n";
+  ASSERT_EQ(r.out.substr(0, kKeepMenu.size() + summary.size()), kKeepMenu + summary);
+  std::string expected = kKeepMenu + kMainMenu;
+  EXPECT_EQ(r.out.substr(r.out.size() - expected.size()), expected);
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
 
