@@ -5,6 +5,13 @@
 
 #include "console.h"
 
+// The readers report every bad line on standard error.  Buffered, those
+// messages cost no system call each; the libFuzzer and sanitizer reports
+// do not go through this stream.
+static char error_buffer[1 << 16];
+static const int buffered_errors =
+    setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
+
 static void throw_fatal(int status) {
   throw FatalEnd{status};
 }

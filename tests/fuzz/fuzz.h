@@ -33,6 +33,7 @@ std::string text_of(const uint8_t *data, size_t size);
   do {                                                                   \
     if (!(cond)) {                                                       \
       fprintf(stderr, "%s:%d: must hold: %s\n", __FILE__, __LINE__, #cond); \
+      fflush(stderr);                                                    \
       abort();                                                           \
     }                                                                    \
   } while (0)
