@@ -13,18 +13,23 @@ static bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Where the number of text begins (its sign, or its first digit) after
+// leading blanks; null when no digit follows.
+static const char *number_start(const char *text) {
+  const char *p = text;
+  while (is_blank(*p))
+    p++;
+  const char *digits = *p == '+' || *p == '-' ? p + 1 : p;
+  return is_digit(*digits) ? p : nullptr;
+}
+
 bool read_num(const char *text, long lo, long hi, long *value,
               const char **why) {
   const char *dummy;
   if (why == nullptr)
     why = &dummy;
-  const char *p = text;
-  while (is_blank(*p))
-    p++;
-  const char *digits = p;
-  if (*digits == '+' || *digits == '-')
-    digits++;
-  if (!is_digit(*digits)) {
+  const char *p = number_start(text);
+  if (p == nullptr) {
     *why = "invalid";
     return false;
   }
@@ -60,13 +65,8 @@ bool read_num16(const char *text, int16_t lo, int16_t hi, int16_t *value,
 }
 
 long read_lead_num(const char *text) {
-  const char *p = text;
-  while (is_blank(*p))
-    p++;
-  const char *digits = p;
-  if (*digits == '+' || *digits == '-')
-    digits++;
-  if (!is_digit(*digits))
+  const char *p = number_start(text);
+  if (p == nullptr)
     return 0;
   // strtol saturates at LONG_MIN or LONG_MAX, which is what a caller
   // comparing against a bound wants.

@@ -7,14 +7,12 @@
 #include "fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size < 2)
+  KeySearch search;
+  if (!key_search_input(data, size, &search))
     return 0;
-  size_t klen = data[0] % 16;
-  int maxmatch = 1 + data[1] % 20;
-  if (size < 2 + klen)
-    return 0;
-  std::string key = text_of(data + 2, klen);
-  FILE *fp = memory_stream(data + 2 + klen, size - 2 - klen);
+  const std::string &key = search.key;
+  int maxmatch = search.maxmatch;
+  FILE *fp = search.fp;
   struct key_match matches[20];
   int n = find_key(fp, key.c_str(), matches, maxmatch);
   MUST(n >= 0 && n <= maxmatch);

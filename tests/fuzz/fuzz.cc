@@ -72,3 +72,15 @@ std::string text_of(const uint8_t *data, size_t size) {
   size_t nul = s.find('\0');
   return nul == std::string::npos ? s : s.substr(0, nul);
 }
+
+bool key_search_input(const uint8_t *data, size_t size, KeySearch *search) {
+  if (size < 2)
+    return false;
+  size_t klen = data[0] % 16;
+  if (size < 2 + klen)
+    return false;
+  search->maxmatch = 1 + data[1] % 20;
+  search->key = text_of(data + 2, klen);
+  search->fp = memory_stream(data + 2 + klen, size - 2 - klen);
+  return true;
+}

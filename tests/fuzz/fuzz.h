@@ -28,6 +28,16 @@ FILE *memory_stream(const uint8_t *data, size_t size);
 // The input up to its first NUL byte, as fgets would hand it over.
 std::string text_of(const uint8_t *data, size_t size);
 
+// The input of a key search: its first byte gives the key's length (0 to
+// 15), its second how many hits to ask for (1 to 20); the key follows and
+// the rest is the key file, open as fp.  False for an input too short.
+struct KeySearch {
+  std::string key;
+  int maxmatch;
+  FILE *fp;
+};
+bool key_search_input(const uint8_t *data, size_t size, KeySearch *search);
+
 // Stops the run when cond does not hold: the fuzzer reports the input.
 #define MUST(cond)                                                       \
   do {                                                                   \
