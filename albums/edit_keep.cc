@@ -112,6 +112,25 @@ static int ask_position(char *buf) {
   return static_cast<int>(pos);
 }
 
+// The sides name the album of each placed cut by its position in the keep
+// list; after the album at from has moved to to, every placed cut names
+// the album it was taken from again.  A position outside the list (left
+// by a load file) is left alone.
+static void renumber_sides(int from, int to) {
+  for (struct tapestat &ts : tapes)
+    for (int i = 0; i < ts.ts_num && i < MAXTAPECUTS; i++) {
+      int16_t &rec = ts.ts_tape[i].tape_rec;
+      if (rec < 0 || rec >= tkeep)
+        continue;
+      if (rec == from)
+        rec = static_cast<int16_t>(to);
+      else if (from < to && rec > from && rec <= to)
+        rec--;
+      else if (to < from && rec >= to && rec < from)
+        rec++;
+    }
+}
+
 void move_albums() {
   if (tkeep <= 0)
     return;
@@ -136,6 +155,7 @@ void move_albums() {
     for (int i = oldloc - 1; i > newloc - 1; i--)
       keep[i] = keep[i - 1];
   keep[newloc - 1] = key_save;
+  renumber_sides(oldloc - 1, newloc - 1);
   printf("Album %d moved to position %d\n", oldloc, newloc);
 }
 

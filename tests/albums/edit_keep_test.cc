@@ -211,6 +211,11 @@ TEST_F(EditKeep, MovePositions) {
   };
   for (auto &c : cases) {
     SetUp();
+    // The album each placed cut was taken from, before the move.
+    std::vector<std::string> taken_from;
+    for (const struct tapestat &ts : tapes)
+      for (int i = 0; i < ts.ts_num; i++)
+        taken_from.push_back(kFive[ts.ts_tape[i].tape_rec]);
     tables::Dialogue d = run(c.input, move_albums);
     EXPECT_EQ(d.out, kMovePrompt + c.out) << c.input;
     EXPECT_EQ(d.err, "") << c.input;
@@ -219,6 +224,12 @@ TEST_F(EditKeep, MovePositions) {
       expected.push_back(kFive[p - 1]);
     EXPECT_EQ(keep_list(), expected) << c.input;
     EXPECT_TRUE(sides_untouched()) << c.input;
+    // Every placed cut still names the album it was taken from.
+    std::vector<std::string> names;
+    for (const struct tapestat &ts : tapes)
+      for (int i = 0; i < ts.ts_num; i++)
+        names.push_back(keep_list()[ts.ts_tape[i].tape_rec]);
+    EXPECT_EQ(names, taken_from) << c.input;
   }
 }
 
