@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "console.h"
 #include "fields.h"
@@ -48,7 +49,8 @@ int list_hits(const struct key_match *hits, int nhits, bool *listed) {
 
 // Adds hit number k (from 1) to the keep list: the album line is read
 // again, its cuts are loaded behind it and the new entry is shown.  A line
-// that cannot be read or is not an album line ends the program (status 4).
+// that cannot be read or is empty ends the program (status 4); an album
+// line with too few fields is refused and the session goes on.
 static void keep_hit(const struct key_match &hit, int k) {
   char datbuf[LINELEN];
   char *flds[6];
@@ -62,9 +64,14 @@ static void keep_hit(const struct key_match &hit, int k) {
   char *line = clean_up(datbuf);
   if (*line == '\0')
     fatal(4, "Internal error.  Album line is empty!\n");
+  // The line is named before it is split: the split cuts it at its bars.
+  std::string album = line;
   int nflds = split_flds(line, flds, '|', 0, 5);
-  if (nflds < 3)
-    fatal(4, "Internal error.  Album has only %d fields.\n", nflds);
+  if (nflds < 3) {
+    eprintf("%s: Album %d (%s) has only %d fields; it is not kept.\n", Prog,
+            k, album.c_str(), nflds);
+    return;
+  }
 
   struct keep &entry = keep[tkeep];
   set_text(&entry.ka_art, flds[0][0] != '\0' ? flds[0] : nullptr);
