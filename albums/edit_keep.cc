@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "console.h"
+#include "cut_pool.h"
 #include "define.h"
 #include "fields.h"
 #include "listings.h"
@@ -11,8 +12,7 @@
 #include "open_out.h"
 #include "times.h"
 
-// Releases the texts of a kept album and of its cuts.  The cut entries
-// stay used and keep their times: the pool only fills up.
+// Releases the texts of a kept album and of its cuts.
 static void release_album(struct keep &k) {
   for (int c = k.ka_beg; c < k.ka_end; c++)
     if (c >= 0 && c < tcuts) {
@@ -92,6 +92,8 @@ void del_albums() {
     keep[i].ka_end = -1;
   }
   tkeep = left;
+  // The deleted albums' cuts are given back to the pool.
+  pack_cuts();
 
   // The sides name their albums by position, which no longer holds.
   zap_tape(0);

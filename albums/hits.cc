@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console.h"
+#include "cut_pool.h"
 #include "fields.h"
 #include "listings.h"
 #include "load_cuts.h"
@@ -73,6 +74,8 @@ static void keep_hit(const struct key_match &hit, int k) {
     return;
   }
 
+  // Cuts no kept album holds (left by a save file) make room first.
+  pack_cuts();
   struct keep &entry = keep[tkeep];
   set_text(&entry.ka_art, flds[0][0] != '\0' ? flds[0] : nullptr);
   set_text(&entry.ka_name, flds[1][0] != '\0' ? flds[1] : nullptr);

@@ -197,10 +197,11 @@ const std::string kCatalogueShown =
     "     4 possible sides to tape.\n";
 
 // The state after a load that failed past the counts line of NewFile: the
-// kept albums are gone, the counts and the sides read stay as loaded, the
-// sides not reached as they were.
+// kept albums are gone and with them every cut of the pool, the other
+// counts and the sides read stay as loaded, the sides not reached as they
+// were.
 std::string cleared(const std::string &sides) {
-  return head("2|2|4|cat.mst", "0|5|3600|1") + kTapeHead + sides;
+  return head("2|2|4|cat.mst", "0|0|3600|1") + kTapeHead + sides;
 }
 const std::string kOldSides1to3 =
     side(1, "Kept Side|Old Band|1|60", {"0|0|60|One|"}) + side(2) +
