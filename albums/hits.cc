@@ -9,6 +9,7 @@
 #include "console.h"
 #include "cut_pool.h"
 #include "fields.h"
+#include "get_line.h"
 #include "listings.h"
 #include "load_cuts.h"
 #include "open_mast.h"
@@ -35,7 +36,7 @@ int list_hits(const struct key_match *hits, int nhits, bool *listed) {
       seek_error(hit);
       continue;
     }
-    if (fgets(datbuf, sizeof datbuf, fp) == nullptr) {
+    if (get_line(datbuf, fp) == nullptr) {
       eprintf("%s: Unable to read record at location %ld in file %d\n", Prog,
               static_cast<long>(hit.km_loc), hit.km_file);
       sys_error(Prog);
@@ -60,7 +61,7 @@ static void keep_hit(const struct key_match &hit, int k) {
   // A position that cannot be reached would read whatever line the stream
   // stands on and keep the wrong album: refuse it like an unreadable line.
   FILE *fp = album_at(hit.km_file, hit.km_loc);
-  if (fp == nullptr || fgets(datbuf, sizeof datbuf, fp) == nullptr)
+  if (fp == nullptr || get_line(datbuf, fp) == nullptr)
     fatal_sys(4, "Internal error. Couldn't seek.\n");
   char *line = clean_up(datbuf);
   if (*line == '\0')
