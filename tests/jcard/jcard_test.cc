@@ -330,13 +330,17 @@ TEST_F(Jcard, FolderGivenAsLabelCannotBeRead) {
 
 TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
   const std::string usage =
-      "Usage: jcard [-p a4|letter] [-o output] label.cas\n";
-  ::Run r = jcard({"-h"});
-  EXPECT_EQ(r.out, usage);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
+      "Usage: jcard [-h] [-x | -X] [-p a4|letter] [-o output] label.cas\n";
+  for (const char *help : {"-h", "--help"}) {
+    ::Run r = jcard({help});
+    EXPECT_EQ(r.out, usage) << help;
+    EXPECT_EQ(r.err, "") << help;
+    EXPECT_EQ(r.status, 0) << help;
+  }
+  ::Run r;
   for (const std::vector<std::string> &args :
-       std::vector<std::vector<std::string>>{{}, {"a.cas", "b.cas"}, {"-x", "a.cas"}}) {
+       std::vector<std::vector<std::string>>{
+           {}, {"a.cas", "b.cas"}, {"-y", "a.cas"}, {"--helper", "a.cas"}}) {
     r = jcard(args);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(usage), std::string::npos) << r.err;
