@@ -12,8 +12,9 @@ namespace {
 
 const char *const SIDE_NAME[2] = {"A", "B"};
 
-// The most lines a name may take; a longer one is cut short.
-const int NAME_LINES = 2;
+// The lines a name that cannot be whole is given when there is room for
+// more than one.
+const int SHORT_LINES = 2;
 
 // Columns on one panel before the type goes below the smallest size; past
 // three a name has no room left.
@@ -128,7 +129,7 @@ const label_cut &cut_of(const cassette &c, const list_row &r) {
 }
 
 // The lists as they are to be drawn: their measures, how many lines each
-// name may take and where each row goes.
+// name may take (0: as many as it needs) and where each row goes.
 struct list_plan {
   list_frame frame;
   std::vector<int> lines;
@@ -136,28 +137,30 @@ struct list_plan {
 };
 
 // The rows of the lists and what each name needs: its lines when wrapped
-// freely and its height on one line and on NAME_LINES.
+// freely, and its height so, on one line and on SHORT_LINES.
 struct list_rows {
   std::vector<list_row> rows;
   std::vector<int> needed;
-  std::vector<double> one, most;
+  std::vector<double> whole, one, two;
 };
 
 void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
              list_rows *r) {
   size_t n = r->rows.size();
   r->needed.assign(n, 1);
+  r->whole.assign(n, heading_height(f));
   r->one.assign(n, heading_height(f));
-  r->most.assign(n, heading_height(f));
+  r->two.assign(n, heading_height(f));
   for (size_t i = 0; i < n; i++) {
     if (r->rows[i].cut < 0)
       continue;
     const label_cut &cut = cut_of(c, r->rows[i]);
     set_name(probe, cut, f, 0);
     r->needed[i] = pango_layout_get_line_count(probe);
+    r->whole[i] = std::max(f.line_h, layout_height(probe));
     r->one[i] = f.line_h;
-    set_name(probe, cut, f, NAME_LINES);
-    r->most[i] = std::max(f.line_h, layout_height(probe));
+    set_name(probe, cut, f, SHORT_LINES);
+    r->two[i] = std::max(f.line_h, layout_height(probe));
   }
 }
 
@@ -192,15 +195,14 @@ bool plan_whole(PangoLayout *probe, const cassette &c,
     for (double size = ch.max_size; size >= ch.min_size; size -= 0.5) {
       list_frame f = frame_for(probe, c, size, ch.per_panel, panels);
       measure(probe, c, f, r);
-      int most = 1;
-      for (int n : r->needed)
-        most = std::max(most, n);
-      if (most > (ch.wraps ? NAME_LINES : 1))
+      if (!ch.wraps &&
+          std::any_of(r->needed.begin(), r->needed.end(),
+                      [](int n) { return n > 1; }))
         continue;
-      if (flow(r->rows, r->most, f, panels[0].h, &plan->where) ==
+      if (flow(r->rows, r->whole, f, panels[0].h, &plan->where) ==
           r->rows.size()) {
         plan->frame = f;
-        plan->lines.assign(r->rows.size(), NAME_LINES);
+        plan->lines.assign(r->rows.size(), 0);
         return true;
       }
     }
@@ -209,8 +211,9 @@ bool plan_whole(PangoLayout *probe, const cassette &c,
 
 // Lists too long for whole names: at the smallest size, in as few columns
 // as hold every row on one line (the type goes smaller only when three
-// columns a panel do not), then as many names as the room allows on two
-// lines again, those that need fewest lines first.
+// columns a panel do not); then, as far as the room allows and those that
+// need fewest lines first, the names that take two lines are set whole,
+// the longer ones on two lines, and these whole again.
 void plan_shortened(PangoLayout *probe, const cassette &c,
                     const std::vector<box> &panels, list_rows *r,
                     list_plan *plan) {
@@ -239,14 +242,24 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
   });
   std::vector<double> heights = r->one;
   plan->lines.assign(r->rows.size(), 1);
-  for (size_t i : order) {
-    heights[i] = r->most[i];
+  auto widen = [&](size_t i, double height, int lines) {
+    double was = heights[i];
+    heights[i] = height;
     if (flow(r->rows, heights, f, panels[0].h, &plan->where) ==
         r->rows.size())
-      plan->lines[i] = NAME_LINES;
+      plan->lines[i] = lines;
     else
-      heights[i] = r->one[i];
-  }
+      heights[i] = was;
+  };
+  for (size_t i : order)
+    if (r->needed[i] <= SHORT_LINES)
+      widen(i, r->whole[i], 0);
+  for (size_t i : order)
+    if (r->needed[i] > SHORT_LINES)
+      widen(i, r->two[i], SHORT_LINES);
+  for (size_t i : order)
+    if (r->needed[i] > SHORT_LINES && plan->lines[i] == SHORT_LINES)
+      widen(i, r->whole[i], 0);
   flow(r->rows, heights, f, panels[0].h, &plan->where);
   plan->frame = f;
 }

@@ -11,7 +11,7 @@
 #include "label.h"
 
 // Whether the lists of c fit panels (boxes of one size, filled one after
-// the other) with every name whole, on at most two lines, at the smallest
+// the other) with every name whole, wrapped where needed, at the smallest
 // type size or larger.
 bool cut_lists_fit(cairo_t *cr, const cassette &c,
                    const std::vector<box> &panels);
