@@ -32,7 +32,6 @@ void usage(FILE *fp) {
 // checker shows only what jcard itself leaks.
 void release_fonts() {
   pango_cairo_font_map_set_default(nullptr);
-  cairo_debug_reset_static_data();
   FcFini();
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdlib.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "session.h"
@@ -16,6 +17,7 @@ namespace {
 
 const char kPdfinfo[] = "/usr/bin/pdfinfo";
 const char kPdftotext[] = "/usr/bin/pdftotext";
+const char kValgrind[] = "/usr/bin/valgrind";
 
 // Two cassettes from the sample catalogue: a studio one with both sides,
 // and a live one whose last cut has no time.
@@ -46,9 +48,41 @@ const std::string kTape =
     "\tKindling (04:22)\n"
     "\tNeon Heron\n";
 
+// The name of cut i of side in long_label.
+std::string long_name(char side, int i, size_t length) {
+  std::string name = "Song " + std::to_string(i) + " of side " + side;
+  while (name.size() < length)
+    name += " harbour lights in the evening rain over a quiet town";
+  name.resize(length);
+  if (name.back() == ' ')
+    name.back() = 'x';
+  return name;
+}
+
+// The time of cut i in long_label.
+std::string cut_time(int i) {
+  char t[8];
+  snprintf(t, sizeof t, "%02d:%02d", 1 + i % 9, i % 60);
+  return t;
+}
+
 // A studio cassette with one cut on side A.
 std::string small_block(const std::string &title) {
   return "studio\n1/1/2000\ndolby\nArtist\n" + title + "\n\n\tCut (01:00)\n\n";
+}
+
+// A studio cassette with cuts cuts on each side, every name length
+// characters of words ("Song 7 of side A harbour lights ..."), the times
+// all different.
+std::string long_label(int cuts, size_t length) {
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  for (char side : {'A', 'B'}) {
+    for (int i = 1; i <= cuts; i++)
+      label += "\t" + long_name(side, i, length) + " (" + cut_time(i) + ")\n";
+    if (side == 'A')
+      label += "\n";
+  }
+  return label;
 }
 
 class Jcard : public ::testing::Test {
@@ -71,6 +105,7 @@ class Jcard : public ::testing::Test {
   std::string info(const std::string &name, const std::string &field) {
     ::Run r = run_program(kPdfinfo, {name}, "", dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
+    r.out.insert(0, "\n");
     size_t at = r.out.find("\n" + field + ":");
     if (at == std::string::npos)
       return "<no " + field + ">";
@@ -126,6 +161,59 @@ class Jcard : public ::testing::Test {
       out += i + 1 < words.size() && words[i + 1].y == words[i].y ? " " : "\n";
     }
     return out;
+  }
+
+  // The text of the PDF name in the order it is drawn, every run of white
+  // space one blank: a cut reads as its number, time and name, its name
+  // whole even where it wraps.  A name cut short with an ellipsis reads
+  // whole here too, as the PDF keeps the text it stands for.
+  std::string raw(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {"-raw", name, "-"}, "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string out;
+    for (char c : r.out) {
+      bool space = c == ' ' || c == '\n' || c == '\f' || c == '\t';
+      if (!space)
+        out += c;
+      else if (!out.empty() && out.back() != ' ')
+        out += ' ';
+    }
+    return out + " ";
+  }
+
+  // Every cut of long_label(cuts, length) with its number, time and name.
+  void expect_every_cut(const std::string &pdf, int cuts, size_t length) {
+    std::string t = raw(pdf);
+    for (char side : {'A', 'B'})
+      for (int i = 1; i <= cuts; i++) {
+        std::string row = std::to_string(i) + ". " + cut_time(i) + " " +
+                          long_name(side, i, length) + " ";
+        EXPECT_NE(t.find(row), std::string::npos) << row << " missing";
+      }
+  }
+
+  // The left and right edges of the first word text in the PDF name;
+  // both -1 if there is none.
+  void word_edges(const std::string &name, const std::string &text,
+                  double *left, double *right) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    size_t at = r.out.find(">" + text + "</word>");
+    *left = *right = -1;
+    if (at == std::string::npos)
+      return;
+    size_t word = r.out.rfind("<word ", at);
+    *left = atof(r.out.c_str() + r.out.find("xMin=\"", word) + 6);
+    *right = atof(r.out.c_str() + r.out.find("xMax=\"", word) + 6);
+  }
+
+  // The right edge of the word furthest right in the PDF name.
+  double rightmost(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    double most = -1;
+    for (size_t at = r.out.find("xMax=\""); at != std::string::npos;
+         at = r.out.find("xMax=\"", at + 1))
+      most = std::max(most, atof(r.out.c_str() + at + 6));
+    return most;
   }
 
   std::set<std::string> files() {
@@ -224,6 +312,158 @@ TEST_F(Jcard, FiftyCutSidePrintsEveryCutWithItsTime) {
     snprintf(cut, sizeof cut, "%d. Song %02d 01:%02d", i, i, i);
     EXPECT_NE(t.find(cut), std::string::npos) << cut << " missing from: " << t;
   }
+}
+
+// Measures of the card, in points: the flap, the spine and the three panels
+// as wide as the front.
+const double kFlap = 0.67 * 72, kSpine = 36, kPanel = 180;
+const char kA4Landscape[] = "841.89 x 595.276 pts (A4)";
+const char kA4Portrait[] = "595.276 x 841.89 pts (A4)";
+
+TEST_F(Jcard, ListsTooLongForTheInsidePanelGoOnTheFifthWhole) {
+  dir.write("long.cas", long_label(30, 25));
+  ::Run r = jcard({"long.cas"});
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  // No name was shortened: jcard names every one it shortens.
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Pages"), "1");
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+  expect_every_cut("long.pdf", 30, 25);
+  // The card is centred on the sheet.  From the middle of the front, where
+  // the large title stands, its width is that of the flap, the spine and
+  // three panels as wide as the front.
+  double left, right;
+  word_edges("long.pdf", "Large", &left, &right);
+  ASSERT_GT(left, 0);
+  double x0 = (left + right) / 2 - (kFlap + kSpine + kPanel / 2);
+  EXPECT_NEAR(841.89 - 2 * x0, kFlap + kSpine + 3 * kPanel, 0.5);
+  // Side B stands on the fifth panel, and no text passes the card's edge.
+  word_edges("long.pdf", "B", &left, &right);
+  EXPECT_GT(left, x0 + kFlap + kSpine + 2 * kPanel);
+  EXPECT_LT(rightmost("long.pdf"), x0 + kFlap + kSpine + 3 * kPanel);
+}
+
+TEST_F(Jcard, FiftyCutSidesListEveryCutAndNameEachShortenedName) {
+  struct {
+    size_t length;
+    std::string err;
+  } cases[] = {
+      // Five columns' worth of rows: the lists take two columns a panel,
+      // and the names that find no room for a second line are shortened.
+      {25, "jcard: long.cas:51: side A: 6 names shortened to fit: 45, 46, "
+           "47, 48, 49, 50\n"
+           "jcard: long.cas:58: side B: 50 names shortened to fit: "},
+      {120, "jcard: long.cas:7: side A: 50 names shortened to fit: "},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.length);
+    dir.write("long.cas", long_label(50, c.length));
+    ::Run r = jcard({"long.cas"});
+    std::string every;
+    for (int i = 1; i <= 50; i++)
+      every += (i > 1 ? ", " : "") + std::to_string(i);
+    std::string err = c.err + every + "\n";
+    if (c.length == 120)
+      err += "jcard: long.cas:58: side B: 50 names shortened to fit: " +
+             every + "\n";
+    EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+    expect_every_cut("long.pdf", 50, c.length);
+  }
+}
+
+TEST_F(Jcard, ExtendedCardOnRequestOrNever) {
+  // -X: the lists stay on the inside panel of a card of four, two to an
+  // upright sheet; every cut is there, the names shortened as needed.
+  dir.write("long.cas", long_label(30, 25));
+  ::Run r = jcard({"-X", "long.cas"});
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  EXPECT_EQ(r.err.compare(0, 52,
+                          "jcard: long.cas:18: side A: 19 names shortened to "
+                          "fit"),
+            0)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Portrait);
+  expect_every_cut("long.pdf", 30, 25);
+
+  // -x: every card extended, one to a sheet turned on its side, the lists
+  // as they were.
+  dir.write("tape.cas", kTape);
+  r = jcard({"-x", "tape.cas"});
+  EXPECT_EQ(r.out, "2 cards written to tape.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(info("tape.pdf", "Pages"), "2");
+  EXPECT_EQ(info("tape.pdf", "Page size"), kA4Landscape);
+  std::string t = raw("tape.pdf");
+  for (const char *s : {"Side A 11:55", "3. 04:18 Pay Phone at the Depot",
+                        "Side B 04:22", "2. Neon Heron"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
+}
+
+TEST_F(Jcard, CardsOfBothKindsTakeSheetsOfTheirOwn) {
+  dir.write("mixed.cas", kTape + long_label(30, 25) + small_block("Last"));
+  ::Run r = jcard({"-o", "mixed.pdf", "mixed.cas"});
+  EXPECT_EQ(r.out, "4 cards written to mixed.pdf\n");
+  EXPECT_EQ(r.err, "");
+  ::Run pages = run_program(kPdfinfo, {"-f", "1", "-l", "3", "mixed.pdf"}, "",
+                            dir.path());
+  for (const std::string &page :
+       {std::string("Page    1 size:  ") + kA4Portrait,
+        std::string("Page    2 size:  ") + kA4Landscape,
+        std::string("Page    3 size:  ") + kA4Portrait})
+    EXPECT_NE(pages.out.find(page), std::string::npos) << pages.out;
+  EXPECT_EQ(info("mixed.pdf", "Pages"), "3");
+
+  // A picture holds the sheets one under the other, as wide as the widest,
+  // at 300 dots per inch: 3508 dots, and 3508 + 2481 + 3508 high.
+  r = jcard({"-o", "mixed.png", "mixed.cas"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string png = dir.read("mixed.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(12, 12),
+            std::string("IHDR\0\0\x0d\xb4\0\0\x25\x19", 12));
+}
+
+TEST_F(Jcard, Latin1FileNameIsNoReasonToRefuse) {
+  const std::string name = "caf\xe9";
+  dir.write(name + ".cas", small_block("Title"));
+  ::Run r = jcard({name + ".cas"});
+  EXPECT_EQ(r.out, "1 card written to " + name + ".pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  // The document's title is the name, read as Latin-1.
+  EXPECT_EQ(info(name + ".pdf", "Title"), "caf\xc3\xa9.cas");
+  r = jcard({"-o", "ok.pdf", name + ".cas"});
+  EXPECT_EQ(r.out, "1 card written to ok.pdf\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Jcard, NothingDefinitelyLostUnderValgrind) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "valgrind cannot run a sanitizer build";
+#endif
+  if (access(kValgrind, X_OK) != 0)
+    GTEST_SKIP() << kValgrind << " is not installed";
+  dir.write("tape.cas", kTape);
+  ::Run r = run_program(
+      kValgrind,
+      {"--leak-check=full", "--error-exitcode=99",
+       "--suppressions=" + std::string(SOURCE_DIR) +
+           "/tests/jcard/valgrind.supp",
+       JCARD_BIN, "tape.cas"},
+      "", dir.path());
+  EXPECT_EQ(r.out, "2 cards written to tape.pdf\n");
+  EXPECT_NE(r.err.find("definitely lost: 0 bytes in 0 blocks"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("ERROR SUMMARY: 0 errors"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(Jcard, TextTooLongEvenAtTheSmallestSizeIsReportedAndTheCardWritten) {
