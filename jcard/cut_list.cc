@@ -26,17 +26,23 @@ struct list_row {
   int cut;
 };
 
-// The measures of the lists at one type size and number of columns.
+// The measures of the lists at one type size, and their columns: on each
+// panel one, two or three, as wide as the panel allows.
 struct list_frame {
   double size;
-  int per_panel;            // columns on each panel
-  int columns;              // on all panels
-  double col_w, col_gap;
+  double col_gap;
   double line_h;            // one line of text
   double num_w, name_x;     // the numbers' column and where names begin
-  double name_w;            // the names' column, left of the times
+  double time_room;         // the times' column, with its gap
   double side_gap;          // above the heading of side B
   double rule_gap;          // above and below the rule under a heading
+  double col_w[MOST_COLUMNS], name_w[MOST_COLUMNS];  // by columns a panel
+  struct column {
+    double x, y;
+    int kind;               // columns on its panel, less one
+  };
+  std::vector<column> cols;
+  double height;            // of every column
 };
 
 text_style plain_style(double size) {
@@ -52,14 +58,13 @@ double text_width(PangoLayout *layout, const char *text) {
   return layout_width(layout);
 }
 
+// The frame at size with per_panel[p] columns on panel p.
 list_frame frame_for(PangoLayout *probe, const cassette &c, double size,
-                     int per_panel, const std::vector<box> &panels) {
+                     const std::vector<int> &per_panel,
+                     const std::vector<box> &panels) {
   list_frame f;
   f.size = size;
-  f.per_panel = per_panel;
-  f.columns = per_panel * static_cast<int>(panels.size());
   f.col_gap = size * 1.2;
-  f.col_w = (panels[0].w - (per_panel - 1) * f.col_gap) / per_panel;
   f.side_gap = size * 0.9;
   f.rule_gap = size * 0.3;
   set_font(probe, plain_style(size), size);
@@ -73,17 +78,28 @@ list_frame frame_for(PangoLayout *probe, const cassette &c, double size,
     for (const label_cut &cut : side)
       if (cut.has_time)
         time_w = std::max(time_w, text_width(probe, str_time(cut.sec)));
-  f.name_w = f.col_w - f.name_x - (time_w > 0 ? time_w + size * 0.8 : 0);
+  f.time_room = time_w > 0 ? time_w + size * 0.8 : 0;
+  for (int k = 0; k < MOST_COLUMNS; k++) {
+    f.col_w[k] = (panels[0].w - k * f.col_gap) / (k + 1);
+    f.name_w[k] = f.col_w[k] - f.name_x - f.time_room;
+  }
+  for (size_t p = 0; p < panels.size(); p++)
+    for (int k = 0; k < per_panel[p]; k++)
+      f.cols.push_back({panels[p].x + k * (f.col_w[per_panel[p] - 1] + f.col_gap),
+                        panels[p].y, per_panel[p] - 1});
+  f.height = panels[0].h;
   return f;
 }
 
-// Sets a cut's name in layout, wrapped within its column; with lines above
-// 0 it takes at most that many lines and ends in an ellipsis when longer.
+// Sets a cut's name in layout, wrapped within a column of the given kind;
+// with lines above 0 it takes at most that many lines and ends in an
+// ellipsis when longer.
 void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
-              int lines) {
+              int kind, int lines) {
   set_font(layout, plain_style(f.size), f.size);
   pango_layout_set_text(layout, cut.name.text.c_str(), -1);
-  pango_layout_set_width(layout, static_cast<int>(f.name_w * PANGO_SCALE));
+  pango_layout_set_width(layout,
+                         static_cast<int>(f.name_w[kind] * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_height(layout, lines > 0 ? -lines : -1);
   pango_layout_set_ellipsize(
@@ -99,36 +115,47 @@ struct placement {
   double y;
 };
 
-// Flows rows of the given heights into the columns, a heading never last
-// in its column.  Returns how many rows, from the first, found a place.
-size_t flow(const std::vector<list_row> &rows,
-            const std::vector<double> &heights, const list_frame &f,
-            double height, std::vector<placement> *where) {
-  where->clear();
-  int col = 0;
-  double y = 0;
-  for (size_t i = 0; i < rows.size(); i++) {
-    double before = (rows[i].cut < 0 && y > 0) ? f.side_gap : 0;
-    double keep = heights[i];
-    if (rows[i].cut < 0 && i + 1 < rows.size())
-      keep += heights[i + 1];
-    if (y + before + keep > height) {
-      if (++col == f.columns || keep > height)
-        return i;
-      y = 0;
-      before = 0;
-    }
-    where->push_back({col, y + before});
-    y += before + heights[i];
-  }
-  return rows.size();
-}
-
 const label_cut &cut_of(const cassette &c, const list_row &r) {
   return c.side[r.side][static_cast<size_t>(r.cut)];
 }
 
-// The lists as they are to be drawn: their measures, how many lines each
+// The rows of the lists and what each name needs in a column of each
+// kind: its lines when wrapped freely, and its height so and on
+// SHORT_LINES.
+struct list_rows {
+  std::vector<list_row> rows;
+  std::vector<int> needed[MOST_COLUMNS];
+  std::vector<double> whole[MOST_COLUMNS], two[MOST_COLUMNS];
+};
+
+void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
+             list_rows *r) {
+  size_t n = r->rows.size();
+  for (int k = 0; k < MOST_COLUMNS; k++) {
+    r->needed[k].assign(n, 1);
+    r->whole[k].assign(n, heading_height(f));
+    r->two[k].assign(n, heading_height(f));
+  }
+  bool used[MOST_COLUMNS] = {false, false, false};
+  for (const list_frame::column &col : f.cols)
+    used[col.kind] = true;
+  for (size_t i = 0; i < n; i++) {
+    if (r->rows[i].cut < 0)
+      continue;
+    const label_cut &cut = cut_of(c, r->rows[i]);
+    for (int k = 0; k < MOST_COLUMNS; k++) {
+      if (!used[k])
+        continue;
+      set_name(probe, cut, f, k, 0);
+      r->needed[k][i] = pango_layout_get_line_count(probe);
+      r->whole[k][i] = std::max(f.line_h, layout_height(probe));
+      set_name(probe, cut, f, k, SHORT_LINES);
+      r->two[k][i] = std::max(f.line_h, layout_height(probe));
+    }
+  }
+}
+
+// The lists as they are to be drawn: their frame, how many lines each
 // name may take (0: as many as it needs) and where each row goes.
 struct list_plan {
   list_frame frame;
@@ -136,32 +163,50 @@ struct list_plan {
   std::vector<placement> where;
 };
 
-// The rows of the lists and what each name needs: its lines when wrapped
-// freely, and its height so, on one line and on SHORT_LINES.
-struct list_rows {
-  std::vector<list_row> rows;
-  std::vector<int> needed;
-  std::vector<double> whole, one, two;
-};
-
-void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
-             list_rows *r) {
-  size_t n = r->rows.size();
-  r->needed.assign(n, 1);
-  r->whole.assign(n, heading_height(f));
-  r->one.assign(n, heading_height(f));
-  r->two.assign(n, heading_height(f));
-  for (size_t i = 0; i < n; i++) {
-    if (r->rows[i].cut < 0)
-      continue;
-    const label_cut &cut = cut_of(c, r->rows[i]);
-    set_name(probe, cut, f, 0);
-    r->needed[i] = pango_layout_get_line_count(probe);
-    r->whole[i] = std::max(f.line_h, layout_height(probe));
-    r->one[i] = f.line_h;
-    set_name(probe, cut, f, SHORT_LINES);
-    r->two[i] = std::max(f.line_h, layout_height(probe));
+double row_height(const list_rows &r, const list_plan &plan, size_t i,
+                  int kind) {
+  if (r.rows[i].cut < 0)
+    return heading_height(plan.frame);
+  switch (plan.lines[i]) {
+    case 0:
+      return r.whole[kind][i];
+    case 1:
+      return plan.frame.line_h;
+    default:
+      return r.two[kind][i];
   }
+}
+
+// Flows the rows, each as high as plan gives it in its column, into the
+// columns, a heading never last in its column; fills plan.where.  Returns
+// whether every row found a place.
+bool flow(const list_rows &r, list_plan *plan) {
+  const list_frame &f = plan->frame;
+  plan->where.clear();
+  size_t col = 0;
+  double y = 0;
+  for (size_t i = 0; i < r.rows.size(); i++) {
+    int kind = f.cols[col].kind;
+    double before = (r.rows[i].cut < 0 && y > 0) ? f.side_gap : 0;
+    double keep = row_height(r, *plan, i, kind);
+    if (r.rows[i].cut < 0 && i + 1 < r.rows.size())
+      keep += row_height(r, *plan, i + 1, kind);
+    if (y + before + keep > f.height) {
+      if (++col == f.cols.size())
+        return false;
+      kind = f.cols[col].kind;
+      keep = row_height(r, *plan, i, kind);
+      if (r.rows[i].cut < 0 && i + 1 < r.rows.size())
+        keep += row_height(r, *plan, i + 1, kind);
+      if (keep > f.height)
+        return false;
+      y = 0;
+      before = 0;
+    }
+    plan->where.push_back({static_cast<int>(col), y + before});
+    y += before + row_height(r, *plan, i, kind);
+  }
+  return true;
 }
 
 list_rows rows_of(const cassette &c) {
@@ -178,102 +223,115 @@ list_rows rows_of(const cassette &c) {
 
 // The largest size at which every name is whole: one column a panel while
 // the type stays large enough to read easily, then two; a slightly smaller
-// size is taken before a name wraps.
+// size is taken before a name wraps.  On the extended card the inside
+// panel keeps one column longest.
 bool plan_whole(PangoLayout *probe, const cassette &c,
                 const std::vector<box> &panels, list_rows *r,
                 list_plan *plan) {
   struct choice {
-    int per_panel;
+    std::vector<int> per_panel;
     double max_size, min_size;
     bool wraps;
   };
-  const bool extended = panels.size() > 1;
-  const choice choices[] = {{1, 9, 8, false},
-                            {1, 9, extended ? MIN_TYPE_SIZE : 7, true},
-                            {2, 8, MIN_TYPE_SIZE, true}};
+  const std::vector<choice> choices =
+      panels.size() == 1
+          ? std::vector<choice>{{{1}, 9, 8, false},
+                                {{1}, 9, 7, true},
+                                {{2}, 8, MIN_TYPE_SIZE, true}}
+          : std::vector<choice>{{{1, 1}, 9, 8, false},
+                                {{1, 1}, 9, MIN_TYPE_SIZE, true},
+                                {{1, 2}, 8, MIN_TYPE_SIZE, true},
+                                {{2, 2}, 8, MIN_TYPE_SIZE, true}};
   for (const choice &ch : choices)
     for (double size = ch.max_size; size >= ch.min_size; size -= 0.5) {
-      list_frame f = frame_for(probe, c, size, ch.per_panel, panels);
-      measure(probe, c, f, r);
-      if (!ch.wraps &&
-          std::any_of(r->needed.begin(), r->needed.end(),
-                      [](int n) { return n > 1; }))
-        continue;
-      if (flow(r->rows, r->whole, f, panels[0].h, &plan->where) ==
-          r->rows.size()) {
-        plan->frame = f;
-        plan->lines.assign(r->rows.size(), 0);
-        return true;
+      plan->frame = frame_for(probe, c, size, ch.per_panel, panels);
+      measure(probe, c, plan->frame, r);
+      if (!ch.wraps) {
+        bool wraps = false;
+        for (const std::vector<int> &needed : r->needed)
+          for (int n : needed)
+            wraps = wraps || n > 1;
+        if (wraps)
+          continue;
       }
+      plan->lines.assign(r->rows.size(), 0);
+      if (flow(*r, plan))
+        return true;
     }
   return false;
 }
 
 // Lists too long for whole names: at the smallest size, in as few columns
-// as hold every row on one line (the type goes smaller only when three
-// columns a panel do not); then, as far as the room allows and those that
-// need fewest lines first, the names that take two lines are set whole,
-// the longer ones on two lines, and these whole again.
+// as hold every row on one line, the inside panel keeping fewest (the type
+// goes smaller only when three columns a panel do not); then, as far as
+// the room allows and those that need fewest lines first, the names that
+// take two lines are set whole, the longer ones on two lines, and these
+// whole again.
 void plan_shortened(PangoLayout *probe, const cassette &c,
                     const std::vector<box> &panels, list_rows *r,
                     list_plan *plan) {
+  std::vector<std::vector<int>> layouts;
+  for (int first = 1; first <= MOST_COLUMNS; first++)
+    for (int last = first; last <= MOST_COLUMNS; last++)
+      if (panels.size() > 1)
+        layouts.push_back({first, last});
+      else if (first == last)
+        layouts.push_back({first});
   double size = MIN_TYPE_SIZE;
-  int per_panel = 1;
-  list_frame f;
-  for (;;) {
-    f = frame_for(probe, c, size, per_panel, panels);
-    measure(probe, c, f, r);
-    if (flow(r->rows, r->one, f, panels[0].h, &plan->where) ==
-        r->rows.size())
+  for (size_t l = 0;;) {
+    plan->frame = frame_for(probe, c, size, layouts[l], panels);
+    plan->lines.assign(r->rows.size(), 1);
+    if (flow(*r, plan))
       break;
-    if (per_panel < MOST_COLUMNS)
-      per_panel++;
+    if (l + 1 < layouts.size())
+      l++;
     else if (size > 1)
       size -= 0.5;
     else
       break;
   }
+  measure(probe, c, plan->frame, r);
+  // The narrowest column decides how many lines a name needs.
+  int narrow = 0;
+  for (const list_frame::column &col : plan->frame.cols)
+    narrow = std::max(narrow, col.kind);
+  const std::vector<int> &needed = r->needed[narrow];
   std::vector<size_t> order;
   for (size_t i = 0; i < r->rows.size(); i++)
-    if (r->rows[i].cut >= 0 && r->needed[i] > 1)
+    if (r->rows[i].cut >= 0)
       order.push_back(i);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t z) {
-    return r->needed[a] < r->needed[z];
+    return needed[a] < needed[z];
   });
-  std::vector<double> heights = r->one;
-  plan->lines.assign(r->rows.size(), 1);
-  auto widen = [&](size_t i, double height, int lines) {
-    double was = heights[i];
-    heights[i] = height;
-    if (flow(r->rows, heights, f, panels[0].h, &plan->where) ==
-        r->rows.size())
-      plan->lines[i] = lines;
-    else
-      heights[i] = was;
+  auto widen = [&](size_t i, int lines) {
+    int was = plan->lines[i];
+    plan->lines[i] = lines;
+    if (!flow(*r, plan))
+      plan->lines[i] = was;
   };
   for (size_t i : order)
-    if (r->needed[i] <= SHORT_LINES)
-      widen(i, r->whole[i], 0);
+    if (needed[i] <= SHORT_LINES)
+      widen(i, 0);
   for (size_t i : order)
-    if (r->needed[i] > SHORT_LINES)
-      widen(i, r->two[i], SHORT_LINES);
+    if (needed[i] > SHORT_LINES)
+      widen(i, SHORT_LINES);
   for (size_t i : order)
-    if (r->needed[i] > SHORT_LINES && plan->lines[i] == SHORT_LINES)
-      widen(i, r->whole[i], 0);
-  flow(r->rows, heights, f, panels[0].h, &plan->where);
-  plan->frame = f;
+    if (needed[i] > SHORT_LINES && plan->lines[i] == SHORT_LINES)
+      widen(i, 0);
+  flow(*r, plan);
 }
 
 void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
-               const list_plan &plan, const std::vector<box> &panels,
-               std::vector<misfit> *misfits) {
+               const list_plan &plan, std::vector<misfit> *misfits) {
   const list_frame &f = plan.frame;
   PangoLayout *layout = new_layout(cr);
   for (size_t i = 0; i < plan.where.size(); i++) {
     const list_row &row = r.rows[i];
-    const box &b = panels[static_cast<size_t>(plan.where[i].col / f.per_panel)];
-    double x = b.x + (plan.where[i].col % f.per_panel) * (f.col_w + f.col_gap);
-    double top = b.y + plan.where[i].y;
+    const list_frame::column &col =
+        f.cols[static_cast<size_t>(plan.where[i].col)];
+    double x = col.x;
+    double col_w = f.col_w[col.kind];
+    double top = col.y + plan.where[i].y;
     if (row.cut < 0) {
       std::string head = std::string("Side ") + SIDE_NAME[row.side];
       set_font(layout, bold_style(f.size), f.size);
@@ -281,10 +339,10 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
       draw_layout(cr, layout, x, top);
       double total_w =
           text_width(layout, str_time(side_total(c.side[row.side])));
-      draw_layout(cr, layout, x + f.col_w - total_w, top);
+      draw_layout(cr, layout, x + col_w - total_w, top);
       cairo_set_line_width(cr, 0.5);
       cairo_move_to(cr, x, top + f.line_h + f.rule_gap);
-      cairo_line_to(cr, x + f.col_w, top + f.line_h + f.rule_gap);
+      cairo_line_to(cr, x + col_w, top + f.line_h + f.rule_gap);
       cairo_stroke(cr);
       continue;
     }
@@ -297,9 +355,9 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
     cairo_set_source_rgb(cr, 0, 0, 0);
     if (cut.has_time) {
       double time_w = text_width(layout, str_time(cut.sec));
-      draw_layout(cr, layout, x + f.col_w - time_w, top);
+      draw_layout(cr, layout, x + col_w - time_w, top);
     }
-    set_name(layout, cut, f, plan.lines[i]);
+    set_name(layout, cut, f, col.kind, plan.lines[i]);
     draw_layout(cr, layout, x + f.name_x, top);
     if (pango_layout_is_ellipsized(layout))
       misfits->push_back({cut.name.line,
@@ -334,5 +392,5 @@ void draw_cut_lists(cairo_t *cr, const cassette &c,
   if (!plan_whole(probe, c, panels, &r, &plan))
     plan_shortened(probe, c, panels, &r, &plan);
   g_object_unref(probe);
-  draw_rows(cr, c, r, plan, panels, misfits);
+  draw_rows(cr, c, r, plan, misfits);
 }

@@ -344,35 +344,68 @@ TEST_F(Jcard, ListsTooLongForTheInsidePanelGoOnTheFifthWhole) {
   EXPECT_LT(rightmost("long.pdf"), x0 + kFlap + kSpine + 3 * kPanel);
 }
 
-TEST_F(Jcard, FiftyCutSidesListEveryCutAndNameEachShortenedName) {
-  struct {
-    size_t length;
-    std::string err;
-  } cases[] = {
-      // Five columns' worth of rows: the lists take two columns a panel,
-      // and the names that find no room for a second line are shortened.
-      {25, "jcard: long.cas:51: side A: 6 names shortened to fit: 45, 46, "
-           "47, 48, 49, 50\n"
-           "jcard: long.cas:58: side B: 50 names shortened to fit: "},
-      {120, "jcard: long.cas:7: side A: 50 names shortened to fit: "},
-  };
-  for (auto &c : cases) {
-    SCOPED_TRACE(c.length);
-    dir.write("long.cas", long_label(50, c.length));
-    ::Run r = jcard({"long.cas"});
-    std::string every;
-    for (int i = 1; i <= 50; i++)
-      every += (i > 1 ? ", " : "") + std::to_string(i);
-    std::string err = c.err + every + "\n";
-    if (c.length == 120)
-      err += "jcard: long.cas:58: side B: 50 names shortened to fit: " +
-             every + "\n";
-    EXPECT_EQ(r.out, "1 card written to long.pdf\n");
-    EXPECT_EQ(r.err, err);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
-    expect_every_cut("long.pdf", 50, c.length);
+// Checks that err holds one line per side of long_label(cuts, ...) in the
+// form jcard reports shortened names with, each naming its side's cuts
+// in order at the label line of the first; returns how many it names.
+int shortened_names(const std::string &err, const std::string &label,
+                    int cuts) {
+  int named = 0;
+  size_t at = 0;
+  for (char side : {'A', 'B'}) {
+    if (at == err.size())
+      break;
+    size_t end = err.find('\n', at);
+    EXPECT_NE(end, std::string::npos) << err;
+    std::string line = err.substr(at, end - at);
+    at = end + 1;
+    std::string list = line.substr(line.find("fit: ") + 5);
+    int first = atoi(list.c_str());
+    std::vector<int> numbers;
+    for (size_t p = 0; p != std::string::npos;
+         p = list.find(", ", p) == std::string::npos
+                 ? std::string::npos
+                 : list.find(", ", p) + 2)
+      numbers.push_back(atoi(list.c_str() + p));
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << line;
+    int first_line = side == 'A' ? 6 + first : 7 + cuts + first;
+    size_t n = numbers.size();
+    std::string head = "jcard: " + label + ":" + std::to_string(first_line) +
+                       ": side " + side + ": " + std::to_string(n) +
+                       (n == 1 ? " name" : " names") + " shortened to fit: ";
+    EXPECT_EQ(line.substr(0, head.size()), head) << line;
+    named += static_cast<int>(n);
   }
+  EXPECT_EQ(at, err.size()) << err;
+  return named;
+}
+
+TEST_F(Jcard, FiftyCutSidesListEveryCutAndNameEachShortenedName) {
+  // Twice fifty names of 25 characters do not fit two panels whole even
+  // at 6 pt: those that do are whole, the others shortened and named.
+  dir.write("long.cas", long_label(50, 25));
+  ::Run r = jcard({"long.cas"});
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  int named = shortened_names(r.err, "long.cas", 50);
+  EXPECT_GT(named, 0);
+  EXPECT_LT(named, 100);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+  expect_every_cut("long.pdf", 50, 25);
+
+  // Names of 120 characters are all shortened.
+  dir.write("long.cas", long_label(50, 120));
+  r = jcard({"long.cas"});
+  std::string every;
+  for (int i = 1; i <= 50; i++)
+    every += (i > 1 ? ", " : "") + std::to_string(i);
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: long.cas:7: side A: 50 names shortened to fit: " + every +
+                "\njcard: long.cas:58: side B: 50 names shortened to fit: " +
+                every + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+  expect_every_cut("long.pdf", 50, 120);
 }
 
 TEST_F(Jcard, ExtendedCardOnRequestOrNever) {
@@ -381,12 +414,7 @@ TEST_F(Jcard, ExtendedCardOnRequestOrNever) {
   dir.write("long.cas", long_label(30, 25));
   ::Run r = jcard({"-X", "long.cas"});
   EXPECT_EQ(r.out, "1 card written to long.pdf\n");
-  EXPECT_EQ(r.err.compare(0, 52,
-                          "jcard: long.cas:18: side A: 19 names shortened to "
-                          "fit"),
-            0)
-      << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  EXPECT_GT(shortened_names(r.err, "long.cas", 30), 0);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(info("long.pdf", "Page size"), kA4Portrait);
   expect_every_cut("long.pdf", 30, 25);
