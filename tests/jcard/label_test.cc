@@ -216,7 +216,7 @@ TEST(TextFromBytes, UTF8StaysLatin1IsConvertedNothingIsRefused) {
       {"caf\xe9.cas", "caf\xc3\xa9.cas"},
       {"\x80 5", "\xe2\x82\xac 5"},
       // A byte that is no character in Latin-1 nor at Windows' places.
-      {"a\x81b", "a\xef\xbf\xbd" "b"},
+      {"a\x81" "b", "a\xef\xbf\xbd" "b"},
   };
   for (auto &c : cases)
     EXPECT_EQ(text_from_bytes(c.raw), c.text) << c.raw;
