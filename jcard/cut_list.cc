@@ -283,10 +283,14 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
     plan->lines.assign(r->rows.size(), 1);
     if (flow(*r, plan))
       break;
+    // Past three columns a panel only a smaller type makes room; a label
+    // made by hand may hold any number of cuts.
     if (l + 1 < layouts.size())
       l++;
     else if (size > 1)
       size -= 0.5;
+    else if (size > 0.01)
+      size /= 2;
     else
       break;
   }
@@ -369,6 +373,19 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
     pango_layout_set_width(layout, -1);
   }
   g_object_unref(layout);
+  if (f.size < MIN_TYPE_SIZE && !r.rows.empty())
+    misfits->push_back({cut_of(c, r.rows[1]).name.line, "the cut lists", "",
+                        -1, -1, f.size});
+  // Rows that found no place even at the smallest type.
+  for (size_t i = plan.where.size(); i < r.rows.size(); i++) {
+    if (r.rows[i].cut < 0)
+      continue;
+    const label_cut &cut = cut_of(c, r.rows[i]);
+    misfits->push_back({cut.name.line,
+                        "cut " + std::to_string(r.rows[i].cut + 1) +
+                            " of side " + SIDE_NAME[r.rows[i].side],
+                        cut.name.text});
+  }
 }
 
 }  // namespace

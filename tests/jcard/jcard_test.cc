@@ -433,6 +433,18 @@ TEST_F(Jcard, ExtendedCardOnRequestOrNever) {
     EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
 }
 
+TEST_F(Jcard, HandMadeLabelOfManyCutsListsEveryCutInSmallerType) {
+  // More cuts than a card holds at 6 pt: the type goes smaller rather than
+  // a cut being left off, and jcard says so.
+  dir.write("many.cas", long_label(400, 20));
+  ::Run r = jcard({"-X", "many.cas"});
+  EXPECT_EQ(r.out, "1 card written to many.pdf\n");
+  EXPECT_EQ(r.err, "jcard: many.cas:7: the cut lists do not fit on the card "
+                   "even at 6 pt; set at 0.5 pt\n");
+  EXPECT_EQ(r.status, 0);
+  expect_every_cut("many.pdf", 400, 20);
+}
+
 TEST_F(Jcard, CardsOfBothKindsTakeSheetsOfTheirOwn) {
   dir.write("mixed.cas", kTape + long_label(30, 25) + small_block("Last"));
   ::Run r = jcard({"-o", "mixed.pdf", "mixed.cas"});
