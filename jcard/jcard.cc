@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <getopt.h>
-#include <map>
 #include <pango/pangocairo.h>
 #include <string>
 #include <strings.h>
