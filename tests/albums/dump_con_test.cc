@@ -3,6 +3,7 @@
 // every refusal of a load leaves the state the user is told about.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -497,6 +498,67 @@ TEST_F(SaveFileTables, MalformedFilesStayWithinTheTables) {
   }
   free_up(mast_name);
   mast_name = nullptr;
+}
+
+// What another program reads: the same loader, called without a dialogue.
+// Its messages are caught in a memory stream.
+struct ReadResult {
+  int loaded;
+  std::string said;
+};
+
+ReadResult read_text(const std::string &text, const struct config_check &c) {
+  FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *msg = open_memstream(&buf, &len);
+  struct config_check check = c;
+  check.out = msg;
+  ReadResult r;
+  r.loaded = read_config(fp, &check);
+  fclose(msg);
+  fclose(fp);
+  r.said.assign(buf, len);
+  free(buf);
+  return r;
+}
+
+TEST_F(SaveFileTables, ReadWithoutACatalogueTakesTheFilesMasterName) {
+  NewFile f;
+  f.catalogue = "7|99|4|elsewhere/music.mst";
+  ReadResult r = read_text(f.text(), {0, 0, nullptr, 0, nullptr, 0});
+  EXPECT_EQ(r.loaded, 1);
+  EXPECT_EQ(r.said, "");
+  EXPECT_STREQ(mast_name, "elsewhere/music.mst");
+  EXPECT_EQ(tkeep, 2);
+  EXPECT_EQ(tapes[0].ts_num, 2);
+  EXPECT_STREQ(tapes[2].ts_tape[0].t_cname, "Dusk");
+  free_up(mast_name);
+  mast_name = nullptr;
+}
+
+TEST_F(SaveFileTables, ReadWithoutAskingRefusesAMismatchUntouched) {
+  NewFile f;
+  f.catalogue = "2|3|4|cat.mst";
+  // Standard input is never read: a question would find it closed.
+  ASSERT_NE(freopen("/dev/null", "r", stdin), nullptr);
+  tkeep = 1;
+  set_text(&keep[0].ka_name, "Kept");
+  ReadResult r = read_text(f.text(), {2, 2, "cat.mst", 0, nullptr, 0});
+  EXPECT_EQ(r.loaded, 0);
+  EXPECT_EQ(r.said, "Wrong number of albums (3 instead of 2)\n");
+  EXPECT_EQ(tkeep, 1);
+  EXPECT_STREQ(keep[0].ka_name, "Kept");
+}
+
+TEST_F(SaveFileTables, ReadWithoutListingReportsOnlyTheRefusal) {
+  NewFile f;
+  f.cuts0[2] = "3|Dusk|10:30|";
+  ReadResult r = read_text(f.text(), {2, 2, "cat.mst", 0, nullptr, 0});
+  EXPECT_EQ(r.loaded, 0);
+  EXPECT_EQ(r.said, "\nWrong Cut Number (3) found instead of 2.\n"
+                    "\nBad load file.  Clearing configuration.\n");
+  EXPECT_EQ(tkeep, 0);
 }
 
 }  // namespace
