@@ -329,27 +329,33 @@ const std::vector<LoadCase> &load_cases() {
        "\nNumber of cuts (51) out of range (0 to 50) for Tape Side Line.\n"
        "\nCorrupted Load File.\n",
        cleared(kNewSide0 + kOldSides1to3)},
-      {"NegativeSideTime", [](NewFile &f) { f.side1 = "||0|-1"; }, "",
-       "\nTotal time (-1) out of range (0 to 2147483647) for Tape Side "
-       "Line.\n\nCorrupted Load File.\n",
-       cleared(kNewSide0 + kOldSides1to3)},
+      {"SideTotalBelowItsCuts", [](NewFile &f) { f.side1 = "||0|-1"; }, "",
+       "\nTotal time (-1) of Tape Side 2 differs from the sum of its cuts "
+       "(0); the sum is kept.\n",
+       loaded},
+      {"SideTotalPastItsCuts",
+       [](NewFile &f) { f.side0 = "Side A|Red Band|2|2147483647"; }, "",
+       "Album 2:\nEmpty|\n"
+       "\nTotal time (2147483647) of Tape Side 1 differs from the sum of its "
+       "cuts (425); the sum is kept.\n",
+       loaded},
       {"TapeCutLineNotFiveFields",
        [](NewFile &f) { f.tape0[1] = "0|1|180|Noon"; }, "",
        "\nWrong number of fields (4) in Tape Cut Line.\n"
        "Corrupted Load File.\n",
-       cleared(side(0, "Side A|Red Band|2|425", {"0|0|245|Dawn|", "0|0|0||"}) +
+       cleared(side(0, "Side A|Red Band|1|245", {"0|0|245|Dawn|"}) +
                kOldSides1to3)},
       {"TapeCutOfNoKeptAlbum",
        [](NewFile &f) { f.tape0[1] = "30|1|180|Noon|"; }, "",
        "\nAlbum position (30) out of range (0 to 29) in Tape Cut Line.\n"
        "Corrupted Load File.\n",
-       cleared(side(0, "Side A|Red Band|2|425", {"0|0|245|Dawn|", "0|0|0||"}) +
+       cleared(side(0, "Side A|Red Band|1|245", {"0|0|245|Dawn|"}) +
                kOldSides1to3)},
       {"NegativeTapeCutTime", [](NewFile &f) { f.tape2[0] = "0|2|-630|Dusk|"; },
        "",
        "\nTime (-630) out of range (0 to 32767) in Tape Cut Line.\n"
        "Corrupted Load File.\n",
-       cleared(kNewSide0 + side(1) + side(2, "|Various|1|630", {"0|0|0||"}) +
+       cleared(kNewSide0 + side(1) + side(2, "|Various|0|0") +
                side(3, "Last|Old Band|1|120", {"0|1|120|Two|"}))},
       {"EndsEarly", [](NewFile &) {}, "",
        "\nWrong number of fields (-1) for Tape Side Line.\n"
@@ -376,6 +382,53 @@ TEST_F(SaveFile, EveryLoadFailureSaysWhyAndLeavesItsState) {
     ASSERT_GE(shown.size(), c.shown.size()) << shown;
     EXPECT_EQ(shown.substr(shown.size() - c.shown.size()), c.shown) << shown;
     EXPECT_EQ(dir_.read("after.dmp"), c.state);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// A bad tape-cut line at the first, a middle and the last entry of a side:
+// the side keeps what was read before it, its count and total made to
+// match, and it lists, saves and loads again as such.
+TEST_F(SaveFile, FailedLoadLeavesNoTornSide) {
+  struct Case {
+    int bad;                 // entry spoilt, from 0
+    std::string listed;      // the side as the tape menu lists it
+    std::string side_saved;  // the side as saved afterwards
+  };
+  const std::vector<std::string> entries = {"0|0|245|Dawn|", "0|1|180|Noon|Guest",
+                                            "0|2|630|Dusk|"};
+  const std::vector<Case> cases = {
+      {0, "\nSide 1 of tape has 0 cuts for 00:00 so far. (60:00 remaining)\n",
+       side(0, "Side A|Red Band|0|0")},
+      {1,
+       "\nSide 1 of tape has 1 cuts for 04:05 so far. (55:55 remaining)\n"
+       "  1.  1  1 04:05 Dawn\n",
+       side(0, "Side A|Red Band|1|245", {entries[0]})},
+      {2,
+       "\nSide 1 of tape has 2 cuts for 07:05 so far. (52:55 remaining)\n"
+       "  1.  1  1 04:05 Dawn\n"
+       "  2.  1  2 03:00 Noon\n",
+       side(0, "Side A|Red Band|2|425", {entries[0], entries[1]})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.bad);
+    NewFile f;
+    f.counts = "2|5|3600|0";
+    f.side0 = "Side A|Red Band|3|1055";
+    f.tape0 = entries;
+    f.tape0[c.bad] = "0|" + std::to_string(c.bad) + "|99";
+    dir_.write("new.dmp", f.text());
+    std::remove(dir_.file("once.dmp").c_str());
+    std::remove(dir_.file("twice.dmp").c_str());
+    ::Run r = run("l\nnew\nt\nl\n\n\nq\ns\nonce\nl\nonce\ns\ntwice\n");
+    std::string listed = after(r.out, "0 Albums selected from database.\n"
+                                      "Press ENTER to continue: ");
+    EXPECT_EQ(listed.substr(0, listed.find("Press ENTER")), c.listed);
+    const std::string saved = head("2|2|4|cat.mst", "0|5|3600|0") + kTapeHead +
+                              c.side_saved + side(1) + side(2) + side(3);
+    EXPECT_EQ(dir_.read("once.dmp"), saved);
+    EXPECT_EQ(dir_.read("twice.dmp"), saved);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
