@@ -25,8 +25,9 @@ static const char *field(const char *text) {
 }
 
 // The format has no escape, so a "|" inside a text splits its line into
-// one field too many, and a line whose first field begins with "*" is read
-// as a comment.  The text is written as it is held; the user is told.
+// one field too many, a line whose first field begins with "*" is read as
+// a comment, and the blanks a line begins with are not part of its first
+// field.  The text is written as it is held; the user is told.
 static void check_text(const char *text, bool starts_line, const char *fmt,
                        int a, int b = 0) {
   if (text == nullptr)
@@ -36,6 +37,8 @@ static void check_text(const char *text, bool starts_line, const char *fmt,
     why = "contains \"|\"";
   else if (starts_line && text[strspn(text, " \t\v\f")] == '*')
     why = "begins with \"*\"";
+  else if (starts_line && text[0] != '\0' && strchr(" \t\v\f\r", text[0]))
+    why = "begins with a blank";
   if (why == nullptr)
     return;
   char what[80];

@@ -14,8 +14,9 @@
 void dump_config();
 
 // Writes the save file's lines to fp.  A text that the format cannot hold
-// (one with a "|", or a title that would start a comment line) is written
-// all the same, with a warning on standard error.
+// (one with a "|", or a title that would start a comment line or begins
+// with a blank, which the reader skips) is written all the same, with a
+// warning on standard error.
 void write_config(FILE *fp);
 
 // Main menu "L": asks for a base name and loads that save file.

@@ -475,6 +475,66 @@ TEST(SaveFileText, TitleStartingWithAStarIsSavedWithAWarning) {
                 empty_sides());
 }
 
+// A cut typed on the tape menu may be as long as an answer (511
+// characters); its save-file line is longer, and is read back whole.
+TEST(SaveFileText, LongLinesLoadBackAsSaved) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(dir, {{"Me|Empty|cd|2001|E1", ""}});
+  const std::string name(505, 'n');
+  const std::string artist(511, 'a');
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\n\nempty\n1\n\n\nt\na\n1-2\nIntro\nMe\n1:00\n\n\n" +
+                            name + "\n" + artist + "\n2:00\n\nq\n"
+                            "s\none\nl\none\ns\ntwo\nX\ny\n",
+                        dir.path());
+  std::string one = dir.read("one.dmp");
+  EXPECT_NE(one.find("\t0|1|120|" + name + "|" + artist + "\n"),
+            std::string::npos) << one;
+  EXPECT_EQ(dir.read("two.dmp"), one);
+  EXPECT_EQ(r.out.find("Wrong number of fields"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// The blanks a line begins with are not part of its first field, so a
+// title that begins with one cannot come back: the save says so.
+TEST(SaveFileText, TitleStartingWithABlankIsSavedWithAWarning) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(
+      dir, {{"Blank Artist| Spaced Title|Label|2001|ST-1", " Shine|3:00\n"}});
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\nblank\n\n1\n\n\nq\ns\none\nX\ny\n", dir.path());
+  EXPECT_EQ(r.err, "albums: Warning: title of kept album 1 \" Spaced Title\" "
+                   "begins with a blank; the save file will not load back as "
+                   "saved.\n");
+  EXPECT_EQ(dir.read("one.dmp"),
+            head("1|1|4|cat.mst", "1|1|2700|0") +
+                album(0, " Spaced Title|Blank Artist|0|1", {"0|Shine|3:00|"}) +
+                empty_sides());
+}
+
+// "Append" in the save dialogue puts a second working set after the first;
+// the load takes the newer one and says so.
+TEST(SaveFileText, AppendedSaveLoadsTheLastWorkingSet) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(dir, fixture::rock_albums());
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\n\nnight\n1\n\n\nq\ns\nday\n"
+                        "k\na\nred\n\n1\n\n\nq\ns\nday\na\n"
+                        "l\nday\ns\nafter\nX\ny\n",
+                        dir.path());
+  std::string day = dir.read("day.dmp");
+  std::string second = day.substr(day.rfind("*\n* This file is a load file"));
+  EXPECT_NE(second, day);
+  EXPECT_EQ(dir.read("after.dmp"), second);
+  EXPECT_NE(r.out.find(kLoadPrompt +
+                       "\nThis file holds 2 saved configurations; the last "
+                       "one is loaded.\n\nMaster file is cat.mst\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("     2 albums kept.\n"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
 // The working set is set up directly: a "|" gets into a text only through
 // what the user types on the tape menu.
 class SaveFileTables : public testing::Test {
