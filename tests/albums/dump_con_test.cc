@@ -329,7 +329,13 @@ const std::vector<LoadCase> &load_cases() {
        "\nNumber of cuts (51) out of range (0 to 50) for Tape Side Line.\n"
        "\nCorrupted Load File.\n",
        cleared(kNewSide0 + kOldSides1to3)},
-      {"SideTotalBelowItsCuts", [](NewFile &f) { f.side1 = "||0|-1"; }, "",
+      {"SideTotalBelowItsCuts",
+       [](NewFile &f) { f.side0 = "Side A|Red Band|2|0"; }, "",
+       "Album 2:\nEmpty|\n"
+       "\nTotal time (0) of Tape Side 1 differs from the sum of its cuts "
+       "(425); the sum is kept.\n",
+       loaded},
+      {"NegativeSideTotal", [](NewFile &f) { f.side1 = "||0|-1"; }, "",
        "\nTotal time (-1) of Tape Side 2 differs from the sum of its cuts "
        "(0); the sum is kept.\n",
        loaded},
