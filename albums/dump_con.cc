@@ -163,14 +163,14 @@ static int read_line(FILE *fp, struct line &l) {
   return l.n;
 }
 
-// A save file written with "append" holds one working set after another.
-// The first comment line the writer puts at the head of each marks where
-// a set starts; data lines before the first mark are a set of their own
-// (one written by hand).  Leaves fp at the start of the last set and
-// returns the number of sets; a stream that cannot be repositioned is
-// read from where it stands, as one set.
+// The first comment line the writer puts at the head of a working set.
 static const char kSetMark[] = "* This file is a load file for the CD program.";
 
+// A save file written with "append" holds one working set after another,
+// each starting at a mark; data lines before the first mark are a set of
+// their own (one written by hand).  Leaves fp at the start of the last
+// set and returns the number of sets; a stream that cannot be repositioned
+// is read from where it stands, as one set.
 static int last_working_set(FILE *fp) {
   long start = ftell(fp);
   if (start < 0)
@@ -189,7 +189,7 @@ static int last_working_set(FILE *fp) {
         sets++;
       sets++;
       last = at;
-    } else if (*p != '*') {
+    } else if (*p != '*' && *p != '\0') {
       data = true;
     }
   }

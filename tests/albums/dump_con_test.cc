@@ -656,6 +656,47 @@ TEST_F(SaveFileTables, ReadWithoutACatalogueTakesTheFilesMasterName) {
   mast_name = nullptr;
 }
 
+// Working sets are counted by the writer's first comment line; a set
+// written by hand without it counts when it comes first.
+TEST_F(SaveFileTables, TheLastOfSeveralWorkingSetsIsRead) {
+  NewFile older;
+  NewFile newer;
+  newer.counts = "1|3|3600|0";
+  newer.album1 = "";
+  std::string newer_text = newer.text();
+  newer_text.replace(newer_text.find("* Kept Album 1:"),
+                     newer_text.find("*\n* Tape Configuration") -
+                         newer_text.find("* Kept Album 1:"),
+                     "");
+  // The older set without any comment line, as typed by hand.
+  std::string bare;
+  const std::string all = older.text();
+  for (size_t at = 0, end; at < all.size(); at = end + 1) {
+    end = all.find('\n', at);
+    std::string l = all.substr(at, end - at + 1);
+    if (l[l.find_first_not_of(" \t")] != '*')
+      bare += l;
+  }
+  const struct {
+    std::string text;
+    std::string said;
+    int kept;
+  } cases[] = {
+      {"* my notes\n" + older.text(), "", 2},
+      {older.text() + newer_text,
+       "\nThis file holds 2 saved configurations; the last one is loaded.\n", 1},
+      {bare + newer_text,
+       "\nThis file holds 2 saved configurations; the last one is loaded.\n", 1},
+      {newer_text + "\n" + bare, "", 1},
+  };
+  for (const auto &c : cases) {
+    ReadResult r = read_text(c.text, {2, 2, "cat.mst", 0, nullptr, 0});
+    EXPECT_EQ(r.said, c.said);
+    EXPECT_EQ(tkeep, c.kept);
+    zap_all();
+  }
+}
+
 TEST_F(SaveFileTables, ReadWithoutAskingRefusesAMismatchUntouched) {
   NewFile f;
   f.catalogue = "2|3|4|cat.mst";
