@@ -25,8 +25,9 @@ static const char *field(const char *text) {
 }
 
 // The format has no escape, so a "|" inside a text splits its line into
-// one field too many, and a line whose first field begins with "*" is read
-// as a comment.  The text is written as it is held; the user is told.
+// one field too many, a line whose first field begins with "*" is read as
+// a comment, and the blanks a line begins with are not part of its first
+// field.  The text is written as it is held; the user is told.
 static void check_text(const char *text, bool starts_line, const char *fmt,
                        int a, int b = 0) {
   if (text == nullptr)
@@ -36,6 +37,8 @@ static void check_text(const char *text, bool starts_line, const char *fmt,
     why = "contains \"|\"";
   else if (starts_line && text[strspn(text, " \t\v\f")] == '*')
     why = "begins with \"*\"";
+  else if (starts_line && text[0] != '\0' && strchr(" \t\v\f\r", text[0]))
+    why = "begins with a blank";
   if (why == nullptr)
     return;
   char what[80];
@@ -121,29 +124,87 @@ void dump_config() {
   close_out(fp, fname.c_str());
 }
 
-int next_line(char *buf, int len, FILE *fp, char **flds, int maxflds) {
+// One line of fp whole, without its line feed.  The writer puts a whole
+// cut or title of up to a catalogue line's length into one line beside
+// other fields, so a save-file line may be longer than any input line.
+// False at the end of the file.
+static bool read_whole(FILE *fp, std::string &buf) {
+  buf.clear();
+  int c;
+  while ((c = getc(fp)) != EOF) {
+    if (c == '\n')
+      return true;
+    buf += static_cast<char>(c);
+  }
+  return !buf.empty();
+}
+
+int next_line(std::string &buf, FILE *fp, char **flds, int maxflds) {
   for (;;) {
-    if (fgets(buf, len, fp) == nullptr)
+    if (!read_whole(fp, buf))
       return -1;
-    char *p = clean_up(buf);
+    char *p = clean_up(&buf[0]);
     if (*p == '*')
       continue;
-    memmove(buf, p, strlen(p) + 1);
-    return split_flds(buf, flds, '|', 0, maxflds);
+    buf.erase(0, static_cast<size_t>(p - buf.data()));
+    return split_flds(&buf[0], flds, '|', 0, maxflds);
   }
 }
 
 // One data line of the save file and its fields.
 struct line {
-  char buf[LINELEN];
+  std::string buf;
   char *flds[MAXFLDS + 1];
   int n;
 };
 
 static int read_line(FILE *fp, struct line &l) {
-  l.n = next_line(l.buf, LINELEN, fp, l.flds, MAXFLDS);
+  l.n = next_line(l.buf, fp, l.flds, MAXFLDS);
   return l.n;
 }
+
+// The first comment line the writer puts at the head of a working set.
+static const char kSetMark[] = "* This file is a load file for the CD program.";
+
+// A save file written with "append" holds one working set after another,
+// each starting at a mark; data lines before the first mark are a set of
+// their own (one written by hand).  Leaves fp at the start of the last
+// set and returns the number of sets; a stream that cannot be repositioned
+// is read from where it stands, as one set.
+static int last_working_set(FILE *fp) {
+  long start = ftell(fp);
+  if (start < 0)
+    return 1;
+  long last = start;
+  int sets = 0;
+  bool data = false;  // a data line since the last mark
+  std::string buf;
+  for (;;) {
+    long at = ftell(fp);
+    if (!read_whole(fp, buf))
+      break;
+    const char *p = clean_up(&buf[0]);
+    if (strcmp(p, kSetMark) == 0) {
+      if (sets == 0 && data)
+        sets++;
+      sets++;
+      last = at;
+    } else if (*p != '*' && *p != '\0') {
+      data = true;
+    }
+  }
+  clearerr(fp);
+  if (sets <= 1)
+    last = start;
+  if (fseek(fp, last, SEEK_SET) != 0)
+    return 1;
+  return sets;
+}
+
+// Where the load's messages go, and whether its listing of what it reads
+// is wanted: set by read_config for the load in hand.
+static FILE *out = stdout;
+static bool listing = true;
 
 // Reads field text as a number and checks it against the tables' limits.
 // A number out of range is reported as "what (text) out of range (lo to
@@ -153,8 +214,8 @@ static bool in_range(const char *text, long lo, long hi, long *value,
   *value = read_lead_num(text);
   if (*value >= lo && *value <= hi)
     return true;
-  printf("\n%s (%s) out of range (%ld to %ld) %s.\n", what, text, lo, hi,
-         where);
+  fprintf(out, "\n%s (%s) out of range (%ld to %ld) %s.\n", what, text, lo,
+          hi, where);
   return false;
 }
 
@@ -163,42 +224,46 @@ static bool in_range(const char *text, long lo, long hi, long *value,
 static bool load_album(FILE *fp, int i) {
   struct line l;
   if (read_line(fp, l) != 4) {
-    printf("\nWrong number of fields (%d) for Kept Album line.\n", l.n);
+    fprintf(out, "\nWrong number of fields (%d) for Kept Album line.\n", l.n);
     return false;
   }
-  printf("Album %d:\n%s|%s\n", i + 1, l.flds[0], l.flds[1]);
+  if (listing)
+    fprintf(out, "Album %d:\n%s|%s\n", i + 1, l.flds[0], l.flds[1]);
   long beg = read_lead_num(l.flds[2]);
   long end = read_lead_num(l.flds[3]);
   if (beg < 0 || beg > end || end > tcuts) {
-    printf("\nBad cut range (%s to %s) for Kept Album line: it must lie "
-           "within 0 to %d, in order.\n", l.flds[2], l.flds[3], tcuts);
-    printf("\nBad load file.  Clearing configuration.\n");
+    fprintf(out, "\nBad cut range (%s to %s) for Kept Album line: it must "
+                 "lie within 0 to %d, in order.\n", l.flds[2], l.flds[3],
+            tcuts);
+    fprintf(out, "\nBad load file.  Clearing configuration.\n");
     return false;
   }
   struct keep &k = keep[i];
-  set_text(&k.ka_name, l.flds[0]);
-  set_text(&k.ka_art, l.flds[1]);
+  set_text(&k.ka_name, l.flds[0][0] != '\0' ? l.flds[0] : nullptr);
+  set_text(&k.ka_art, l.flds[1][0] != '\0' ? l.flds[1] : nullptr);
   k.ka_beg = static_cast<int16_t>(beg);
   k.ka_end = static_cast<int16_t>(end);
 
   for (int j = k.ka_beg; j < k.ka_end; j++) {
     if (read_line(fp, l) != 4) {
-      printf("\nWrong number of fields (%d) for Album Cut line.\n", l.n);
+      fprintf(out, "\nWrong number of fields (%d) for Album Cut line.\n", l.n);
       return false;
     }
     long found = read_lead_num(l.flds[0]);
     if (found != j) {
-      printf("\nWrong Cut Number (%ld) found instead of %d.\n", found, j);
-      printf("\nBad load file.  Clearing configuration.\n");
+      fprintf(out, "\nWrong Cut Number (%ld) found instead of %d.\n", found,
+              j);
+      fprintf(out, "\nBad load file.  Clearing configuration.\n");
       return false;
     }
-    printf("\t%2d. %s|%s|%s\n", j - k.ka_beg + 1, l.flds[1], l.flds[2],
-           l.flds[3]);
+    if (listing)
+      fprintf(out, "\t%2d. %s|%s|%s\n", j - k.ka_beg + 1, l.flds[1],
+              l.flds[2], l.flds[3]);
     std::string typed = l.flds[2];  // parse_time rewrites a full stop
     int16_t t = parse_time(l.flds[2]);
     if (t < 0) {
-      printf("\nBad time (%s) for Album Cut line.\n", typed.c_str());
-      printf("\nBad load file.  Clearing configuration.\n");
+      fprintf(out, "\nBad time (%s) for Album Cut line.\n", typed.c_str());
+      fprintf(out, "\nBad load file.  Clearing configuration.\n");
       return false;
     }
     struct cuts &c = cuts[j];
@@ -211,34 +276,37 @@ static bool load_album(FILE *fp, int i) {
 }
 
 // A side line and its tape-cut lines, into tapes[s].  The side is emptied
-// first, so nothing of its earlier cuts stays behind the new ones.
+// first, so nothing of its earlier cuts stays behind the new ones.  A bad
+// tape-cut line ends the side at the entries read before it, its count
+// and total made to match them.  The total is always the sum of the cuts'
+// times: a side line that says otherwise is reported, and the sum kept.
 static bool load_side(FILE *fp, int s) {
   struct line l;
   const char *side_where = "for Tape Side Line";
   if (read_line(fp, l) != 4) {
-    printf("\nWrong number of fields (%d) for Tape Side Line.\n", l.n);
-    printf("\nCorrupted Load File.\n");
+    fprintf(out, "\nWrong number of fields (%d) for Tape Side Line.\n", l.n);
+    fprintf(out, "\nCorrupted Load File.\n");
     return false;
   }
-  long num, time;
+  long num;
   if (!in_range(l.flds[2], 0, MAXTAPECUTS, &num, "Number of cuts",
-                side_where) ||
-      !in_range(l.flds[3], 0, INT32_MAX, &time, "Total time", side_where)) {
-    printf("\nCorrupted Load File.\n");
+                side_where)) {
+    fprintf(out, "\nCorrupted Load File.\n");
     return false;
   }
   struct tapestat &ts = tapes[s];
   clear_side(ts);
   set_text(&ts.ts_name, l.flds[0][0] != '\0' ? l.flds[0] : nullptr);
   set_text(&ts.ts_art, l.flds[1][0] != '\0' ? l.flds[1] : nullptr);
-  ts.ts_num = static_cast<int16_t>(num);
-  ts.ts_time = static_cast<int32_t>(time);
+  std::string said_total = l.flds[3];
 
+  // At most 50 cuts of at most 32767 seconds: the sum fits ts_time.
+  long total = 0;
   const char *cut_where = "in Tape Cut Line";
-  for (int k = 0; k < ts.ts_num; k++) {
+  for (int k = 0; k < num; k++) {
     if (read_line(fp, l) != 5) {
-      printf("\nWrong number of fields (%d) in Tape Cut Line.\n", l.n);
-      printf("Corrupted Load File.\n");
+      fprintf(out, "\nWrong number of fields (%d) in Tape Cut Line.\n", l.n);
+      fprintf(out, "Corrupted Load File.\n");
       return false;
     }
     long rec, cut, sec;
@@ -247,7 +315,7 @@ static bool load_side(FILE *fp, int s) {
         !in_range(l.flds[1], INT16_MIN, INT16_MAX, &cut, "Cut number",
                   cut_where) ||
         !in_range(l.flds[2], 0, INT16_MAX, &sec, "Time", cut_where)) {
-      printf("Corrupted Load File.\n");
+      fprintf(out, "Corrupted Load File.\n");
       return false;
     }
     struct tape &t = ts.ts_tape[k];
@@ -256,37 +324,51 @@ static bool load_side(FILE *fp, int s) {
     t.tape_sec = static_cast<int16_t>(sec);
     set_text(&t.t_cname, l.flds[3]);
     set_text(&t.t_cart, l.flds[4][0] != '\0' ? l.flds[4] : nullptr);
+    // Counted as each entry is whole: a failure leaves no torn entry.
+    total += sec;
+    ts.ts_num = static_cast<int16_t>(k + 1);
+    ts.ts_time = static_cast<int32_t>(total);
   }
+  if (read_lead_num(said_total.c_str()) != total)
+    fprintf(out, "\nTotal time (%s) of Tape Side %d differs from the sum of "
+                 "its cuts (%ld); the sum is kept.\n", said_total.c_str(),
+            s + 1, total);
   return true;
 }
 
-// The catalogue line against the open catalogue.  False when the user
-// cancels after a mismatch.
-static bool same_catalogue(const struct line &l) {
+// The catalogue line against the catalogue the file must belong to.  False
+// when the file is refused: after a mismatch, when the user cancels, or at
+// once when asking is not wanted.
+static bool same_catalogue(const struct line &l,
+                           const struct config_check &check) {
   int bad = 0;
   long v = read_lead_num(l.flds[0]);
-  if (v != tot_dat) {
-    printf("Wrong number of data files (%ld instead of %d)\n", v, tot_dat);
+  if (v != check.tot_dat) {
+    fprintf(out, "Wrong number of data files (%ld instead of %d)\n", v,
+            check.tot_dat);
     bad++;
   }
   v = read_lead_num(l.flds[1]);
-  if (v != tot_albums) {
-    printf("Wrong number of albums (%ld instead of %d)\n", v, tot_albums);
+  if (v != check.tot_albums) {
+    fprintf(out, "Wrong number of albums (%ld instead of %d)\n", v,
+            check.tot_albums);
     bad++;
   }
   v = read_lead_num(l.flds[2]);
   if (v != MAXSIDES) {
-    printf("Wrong number of Max. Tape Sides (%ld instead of %d)\n", v,
-           MAXSIDES);
+    fprintf(out, "Wrong number of Max. Tape Sides (%ld instead of %d)\n", v,
+            MAXSIDES);
     bad++;
   }
-  if (strcmp(l.flds[3], field(mast_name)) != 0) {
-    printf("Wrong master file name (%s instead of %s)\n", l.flds[3],
-           field(mast_name));
+  if (strcmp(l.flds[3], check.mast_name) != 0) {
+    fprintf(out, "Wrong master file name (%s instead of %s)\n", l.flds[3],
+            check.mast_name);
     bad++;
   }
   if (bad == 0)
     return true;
+  if (!check.ask)
+    return false;
   char buf[LINELEN];
   printf("\nCancel this request? (y or n): ");
   get_answer(buf);
@@ -294,25 +376,42 @@ static bool same_catalogue(const struct line &l) {
   return c == 'n' || c == 'N';
 }
 
-void load_from(FILE *fp) {
+int read_config(FILE *fp, const struct config_check *check) {
+  out = check->out != nullptr ? check->out : stdout;
+  listing = check->list != 0;
+  int sets = last_working_set(fp);
+  if (sets > 1)
+    fprintf(out, "\nThis file holds %d saved configurations; the last one "
+                 "is loaded.\n", sets);
   struct line l;
   if (read_line(fp, l) != 4) {
-    printf("\nWrong number of fields (%d) in first line of input file.\n",
-           l.n);
-    printf("(Probably not a Load file.) Request Cancelled.\n");
-    return;
+    fprintf(out, "\nWrong number of fields (%d) in first line of input "
+                 "file.\n", l.n);
+    fprintf(out, "(Probably not a Load file.) Request Cancelled.\n");
+    return 0;
   }
-  if (!same_catalogue(l))
-    return;
-  printf("\nMaster file is %s\n", field(mast_name));
-  printf("%6d data files in database.\n", tot_dat);
-  printf("%6d albums in database.\n", tot_albums);
-  printf("%6d possible sides to tape.\n", MAXSIDES);
+  // Without a catalogue to compare with, the file's own facts are shown.
+  std::string file_mast = l.flds[3];
+  long ndat = read_lead_num(l.flds[0]);
+  long nalbums = read_lead_num(l.flds[1]);
+  if (check->mast_name != nullptr) {
+    if (!same_catalogue(l, *check))
+      return 0;
+    file_mast = check->mast_name;
+    ndat = check->tot_dat;
+    nalbums = check->tot_albums;
+  }
+  if (listing) {
+    fprintf(out, "\nMaster file is %s\n", file_mast.c_str());
+    fprintf(out, "%6ld data files in database.\n", ndat);
+    fprintf(out, "%6ld albums in database.\n", nalbums);
+    fprintf(out, "%6d possible sides to tape.\n", MAXSIDES);
+  }
 
   if (read_line(fp, l) != 4) {
-    printf("\nWrong number of fields (%d) in second line.\n", l.n);
-    printf("\nRequest cancelled.\n");
-    return;
+    fprintf(out, "\nWrong number of fields (%d) in second line.\n", l.n);
+    fprintf(out, "\nRequest cancelled.\n");
+    return 0;
   }
   // The counts must fit the tables before anything is replaced.
   const char *where = "in second line";
@@ -323,9 +422,11 @@ void load_from(FILE *fp) {
       !in_range(l.flds[2], 0, INT16_MAX, &len, "Tape side length", where) ||
       !in_range(l.flds[3], 0, MAXSIDES - 1, &side, "Current tape side",
                 where)) {
-    printf("\nRequest cancelled.\n");
-    return;
+    fprintf(out, "\nRequest cancelled.\n");
+    return 0;
   }
+  if (check->mast_name == nullptr)
+    set_text(&mast_name, file_mast.c_str());
 
   // From here the working set is replaced.  The old keep list goes first,
   // so that none of its cuts stays in the pool beside the loaded ones.
@@ -334,22 +435,31 @@ void load_from(FILE *fp) {
   tcuts = static_cast<int16_t>(ncuts);
   tapelen = static_cast<int16_t>(len);
   tapeside = static_cast<int16_t>(side);
-  printf("\n");
-  printf("%6d albums kept.\n", tkeep);
-  printf("%6d cuts in the kept albums.\n", tcuts);
-  printf("Each tape side holds %s\n", str_time(tapelen));
-  printf("Current tape side is %d\n", tapeside + 1);
+  if (listing) {
+    fprintf(out, "\n");
+    fprintf(out, "%6d albums kept.\n", tkeep);
+    fprintf(out, "%6d cuts in the kept albums.\n", tcuts);
+    fprintf(out, "Each tape side holds %s\n", str_time(tapelen));
+    fprintf(out, "Current tape side is %d\n", tapeside + 1);
+  }
 
   for (int i = 0; i < tkeep; i++)
     if (!load_album(fp, i)) {
       zap_all();
-      return;
+      return 0;
     }
   for (int s = 0; s < MAXSIDES; s++)
     if (!load_side(fp, s)) {
       zap_all();
-      return;
+      return 0;
     }
+  return 1;
+}
+
+void load_from(FILE *fp) {
+  struct config_check check = {tot_dat, tot_albums, field(mast_name), 1,
+                               stdout, 1};
+  read_config(fp, &check);
 }
 
 void load_config() {
