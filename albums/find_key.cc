@@ -92,11 +92,12 @@ static void line_key(const char *line, char *out) {
   out[n] = '\0';
 }
 
-// Whether the pass from the top would report none of infile's lines and
-// its lines after the header are in byte order (by their first 12 bytes),
-// so that any search of it begins at the line the bisection finds and
-// meets the same lines from there.  Fills in h->first and h->max_rec.
-// Every line must be read whole, in one piece, as the pass reads it.
+// Whether every line of infile is whole (one piece as the pass reads it)
+// and of four fields, and its lines after the header are in byte order
+// (by their first 12 bytes), so that a search may begin at the line the
+// bisection finds: the lines before it hold no match and nothing to
+// report.  The numbers are left to the pass, which reports them only on
+// matching lines.  Fills in h->first and h->max_rec.
 static bool plain(FILE *infile, struct held_file *h) {
   rewind(infile);
   char buf[LINELEN];
@@ -113,7 +114,6 @@ static bool plain(FILE *infile, struct held_file *h) {
     char *flds[5];
     if (split_flds(buf, flds, '|', 0, 4) != 4)
       return false;
-    long file, rec, loc;
     if (line == 0) {
       if (!read_num(flds[2], 0, INT16_MAX, &h->max_rec))
         h->max_rec = INT16_MAX;
@@ -122,10 +122,6 @@ static bool plain(FILE *infile, struct held_file *h) {
         return false;
       continue;
     }
-    if (!read_num(flds[1], INT16_MIN, INT16_MAX, &file) ||
-        !read_num(flds[2], INT16_MIN, INT16_MAX, &rec) ||
-        !read_num(flds[3], INT32_MIN, INT32_MAX, &loc) || rec > h->max_rec)
-      return false;
     if (line > 1 && strncmp(prev, key, KEYLEN) > 0)
       return false;
     memcpy(prev, key, sizeof prev);
