@@ -60,14 +60,20 @@ int key_prefix(const char *str, const char *end, char *out, int max) {
   }
   int n = 0;
   unsigned char last = 0;
-  for (; str < end && n < max; str++) {
+  if (max <= 0)
+    return 0;
+  for (; str < end; str++) {
     unsigned char c = key_class[static_cast<unsigned char>(*str)];
-    if (c == END)
+    if (c > END) {
+      if (c != last) {
+        out[n++] = static_cast<char>(c);
+        last = c;
+        if (n == max)
+          break;
+      }
+    } else if (c == END) {
       break;
-    if (c != 0 && c != last)
-      out[n++] = static_cast<char>(c);
-    if (c != 0)
-      last = c;
+    }
   }
   return n;
 }

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
+#include <initializer_list>
+#include <memory>
+#include <new>
 
 #include "console.h"
 #include "define.h"
@@ -117,19 +119,67 @@ static void write_keys(struct key_out *out, char *field, const char *end,
     put_key_line(out, parts[i], end, tail, tail_len, false);
 }
 
-// Reads the rest of infile into *bytes; false on a read error.
-static bool read_all(FILE *infile, std::vector<char> *bytes) {
-  bytes->clear();
-  size_t used = 0;
+// A data file's bytes, read whole; the storage is kept from file to file.
+struct file_bytes {
+  std::unique_ptr<char[]> data;
+  size_t size;
+  size_t cap;
+};
+
+// Reads the rest of infile into *bytes; false on a read error.  Ends the
+// program (status 1) when memory runs out.
+static bool read_all(FILE *infile, struct file_bytes *bytes) {
+  const size_t chunk = 1 << 16;
+  bytes->size = 0;
   for (;;) {
-    bytes->resize(used + (1 << 16));
-    size_t n = fread(bytes->data() + used, 1, 1 << 16, infile);
-    used += n;
-    if (n < (1 << 16))
-      break;
+    if (bytes->cap - bytes->size < chunk) {
+      size_t cap = bytes->cap * 2 + chunk;
+      char *grown = new (std::nothrow) char[cap];
+      if (grown == nullptr)
+        fatal(1, "%s: No memory for a data file of %zu bytes\n", Prog, cap);
+      if (bytes->size > 0)
+        memcpy(grown, bytes->data.get(), bytes->size);
+      bytes->data.reset(grown);
+      bytes->cap = cap;
+    }
+    size_t n = fread(bytes->data.get() + bytes->size, 1, chunk, infile);
+    bytes->size += n;
+    if (n < chunk)
+      return !ferror(infile);
   }
-  bytes->resize(used);
-  return !ferror(infile);
+}
+
+// Appends the decimal digits of n (at least width of them, zero-filled) at
+// out, as "%.*ld" writes a number that is not negative; returns the end.
+static char *put_digits(char *out, long n, int width) {
+  char digits[24];
+  int nd = 0;
+  do {
+    digits[nd++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (nd < width)
+    digits[nd++] = '0';
+  while (nd > 0)
+    *out++ = digits[--nd];
+  return out;
+}
+
+// The end of a key line after its key: "|%.3d|%.3d|%ld\n" with the
+// numbers of an album.  Returns its length.
+static size_t key_tail(char *tail, size_t size, int fnumb, int cnt, long loc) {
+  if (fnumb < 0 || cnt < 0 || loc < 0)  // never so in a data file
+    return static_cast<size_t>(
+        snprintf(tail, size, "|%.3d|%.3d|%ld\n", fnumb, cnt, loc));
+  char *out = tail;
+  *out++ = '|';
+  out = put_digits(out, fnumb, 3);
+  *out++ = '|';
+  out = put_digits(out, cnt, 3);
+  *out++ = '|';
+  out = put_digits(out, loc, 1);
+  *out++ = '\n';
+  return static_cast<size_t>(out - tail);
 }
 
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
@@ -148,7 +198,7 @@ int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
 // A piece's text ends at its first zero byte, as the buffer's would.
 int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
                 FILE *keytit, FILE *keycut) {
-  static std::vector<char> bytes;
+  static struct file_bytes bytes;
   static struct key_out art, tit, cut;
   read_all(infile, &bytes);
   art.fp = keyart;
@@ -160,8 +210,8 @@ int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
   size_t tail_len = 0;
   int cnt = 0;
   char buf[LINELEN];
-  const char *data = bytes.data();
-  const long size = static_cast<long>(bytes.size());
+  const char *data = bytes.data.get();
+  const long size = static_cast<long>(bytes.size);
   for (long pos = 0; pos < size;) {
     const char *piece = data + pos;
     long left = size - pos < LINELEN - 1 ? size - pos : LINELEN - 1;
@@ -182,10 +232,12 @@ int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
     if (piece[0] == '\0' || piece[0] == '\n' || piece[0] == '\r')
       continue;
     // An album line, cut at its line end.
-    size_t len = 0;
-    while (piece + len < end && piece[len] != '\0' && piece[len] != '\n' &&
-           piece[len] != '\r' && piece[len] != '\x1a')
-      len++;
+    size_t len = static_cast<size_t>(end - piece);
+    for (char stop : {'\n', '\0', '\r', '\x1a'}) {
+      const void *at = memchr(piece, stop, len);
+      if (at != nullptr)
+        len = static_cast<size_t>(static_cast<const char *>(at) - piece);
+    }
     memcpy(buf, piece, len);
     buf[len] = '\0';
     if (debugsw != 0)
@@ -194,8 +246,7 @@ int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
     if (buf[0] == '\0')  // the line began with the end-of-file mark
       continue;
     cnt++;
-    tail_len = static_cast<size_t>(
-        snprintf(tail, sizeof tail, "|%.3d|%.3d|%ld\n", fnumb, cnt, loc));
+    tail_len = key_tail(tail, sizeof tail, fnumb, cnt, loc);
     char *flds[ALBUM_FIELDS + 1];
     int nflds = split_flds(buf, flds, '|', 0, ALBUM_FIELDS);
     if (nflds != ALBUM_FIELDS) {
