@@ -151,19 +151,20 @@ static struct held_file *checked(FILE *fp) {
   return nullptr;
 }
 
-void hold_key_file(FILE *fp) {
-  for (struct held_file &h : held) {
-    if (h.fp == nullptr || h.fp == fp) {
-      h = {fp, -1, -1, 1};
-      return;
-    }
-  }
-}
-
 void drop_key_file(FILE *fp) {
   for (struct held_file &h : held)
     if (h.fp == fp)
       h = {nullptr, -1, -1, 1};
+}
+
+void hold_key_file(FILE *fp) {
+  drop_key_file(fp);
+  for (struct held_file &h : held) {
+    if (h.fp == nullptr) {
+      h = {fp, -1, -1, 1};
+      return;
+    }
+  }
 }
 
 int find_key(FILE *infile, const char *key, struct key_match *matches,
@@ -183,7 +184,8 @@ int find_key(FILE *infile, const char *key, struct key_match *matches,
     int n = pass(infile, key, lkey, matches, maxmatch, 0, h->max_rec, true);
     if (n != UNNUMBERED)
       return n;
-    // The file changed since its check: read it from the top.
+    // A matching line to report, with its number, or a file changed
+    // since its check: from now on it is read from the top.
     h->first = -1;
   }
   rewind(infile);
