@@ -194,6 +194,69 @@ TEST(FindKey, NoKeyFileFindsNothing) {
   EXPECT_EQ(find_key(nullptr, "bc", m, 20), 0);
 }
 
+// A sorted artist file of about 11 kilobytes, so that a held search
+// bisects: 200 lines before, 61 equal keys across the middle, 200 after.
+// Album n of each run stands at position n * 10.
+std::string spanning_file(const std::string &odd = "") {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 200; i++)
+    lines.push_back(key_line("bbb", 0, i, i * 10L));
+  for (int i = 300; i <= 360; i++)
+    lines.push_back(key_line("mmm", 0, i, i * 10L));
+  for (int i = 400; i <= 599; i++)
+    lines.push_back(key_line("yyy", 0, i, i * 10L));
+  if (!odd.empty())
+    lines.push_back(odd);
+  return fixture::sorted_keys(600, lines);
+}
+
+// count hits of albums from rec on, as spanning_file numbers them.
+std::vector<Hit> run_of(int rec, int count) {
+  std::vector<Hit> hits;
+  for (int i = 0; i < count; i++)
+    hits.push_back({0, rec + i, (rec + i) * 10L});
+  return hits;
+}
+
+TEST(FindKey, BisectionEdges) {
+  std::string text = spanning_file();
+  ASSERT_GT(text.size(), 8000u);
+  struct {
+    const char *what;
+    const char *key;
+    std::vector<Hit> hits;
+  } cases[] = {
+      {"the first lines after the header", "b", run_of(1, 20)},
+      {"sorting before every line", "a", {}},
+      {"after the last line", "z", {}},
+      {"the last lines of the file", "yyy", run_of(400, 20)},
+      {"equal keys across the middle: the first 20", "mmm", run_of(300, 20)},
+      {"between two keys", "mmn", {}},
+      {"a key longer than 12 characters compares on 12", "mmm         xyz",
+       run_of(300, 20)},
+      {"the empty key matches from the first line after the header", "",
+       run_of(1, 20)},
+  };
+  for (auto &c : cases) {
+    Search s = search(text, c.key);
+    EXPECT_EQ(s.hits, c.hits) << c.what;
+    EXPECT_EQ(s.err, "") << c.what;
+  }
+}
+
+// A malformed line anywhere before the hits is reported with its number
+// in the file, as the pass from the top meets it, however far the
+// bisection could have skipped.
+TEST(FindKey, MalformedLineFarBeforeTheHitsIsReportedByItsNumber) {
+  // It sorts just before album 150's line.
+  std::string text = spanning_file("bbb         |000|150\n");
+  Search s = search(text, "yyy", 2);
+  EXPECT_EQ(s.hits, run_of(400, 2));
+  EXPECT_EQ(s.err,
+            "find_key: key record 150 contains 3 fields\n"
+            "\t(should be 4) >>bbb         <<\n");
+}
+
 // The search as it was before the bisection, a pass over every line from
 // the top: the reference the bisecting search must agree with.
 int linear_find_key(FILE *infile, const char *key, struct key_match *matches,
