@@ -5,10 +5,10 @@
 #include "find_cds.h"
 
 #include <cstring>
-#include <string>
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "console.h"
 #include "define.h"
