@@ -53,16 +53,13 @@ char *get_key(char *str) {
   return outbuf;
 }
 
-int key_prefix(const char *str, const char *end, char *out, int max) {
-  if (first_time) {
-    load_key_char();
-    first_time = false;
-  }
+// key_prefix's loop; unbounded, it runs until a byte that ends the text,
+// which the caller has seen at the end.
+template <bool bounded>
+static int prefix_loop(const char *str, const char *end, char *out, int max) {
   int n = 0;
   unsigned char last = 0;
-  if (max <= 0)
-    return 0;
-  for (; str < end; str++) {
+  for (; !bounded || str < end; str++) {
     unsigned char c = key_class[static_cast<unsigned char>(*str)];
     if (c > END) {
       if (c != last) {
@@ -76,4 +73,18 @@ int key_prefix(const char *str, const char *end, char *out, int max) {
     }
   }
   return n;
+}
+
+int key_prefix(const char *str, const char *end, char *out, int max) {
+  if (first_time) {
+    load_key_char();
+    first_time = false;
+  }
+  if (max <= 0 || str >= end)
+    return 0;
+  // A text whose last byte ends it (a line with its line feed, a field
+  // with its zero byte) needs no look at end on the way.
+  if (key_class[static_cast<unsigned char>(end[-1])] == END)
+    return prefix_loop<false>(str, end, out, max);
+  return prefix_loop<true>(str, end, out, max);
 }

@@ -255,10 +255,11 @@ int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
       for (int i = 0; i < nflds; i++)
         printf("flds[%d] >>%s<<\n", i, flds[i]);
     }
+    // Each part ends in a zero byte inside buf.
     if (nflds >= 1)
-      write_keys(&art, flds[0], buf + len, tail, tail_len);
+      write_keys(&art, flds[0], buf + len + 1, tail, tail_len);
     if (nflds >= 2)
-      write_keys(&tit, flds[1], buf + len, tail, tail_len);
+      write_keys(&tit, flds[1], buf + len + 1, tail, tail_len);
   }
   flush_keys(&art);
   flush_keys(&tit);
