@@ -39,6 +39,8 @@ const std::string kTapeMenu =
     "D\tDelete Cuts from Tape\n"
     "M\tMove Cuts on Tape\n"
     "E\tEdit Cuts on Tape\n"
+    "F\tFill Side from Kept Cuts\n"
+    "B\tBalance Sides of Cassette\n"
     "N\tChange to New Side of Tape\n"
     "T\tChange Tape length\n"
     "\n"
@@ -154,10 +156,10 @@ TEST_F(TapeMenu, KeepMenuAndTapeMenuLeadToEachOther) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST_F(TapeMenu, EmptyInvalidAndUnbuiltChoices) {
+TEST_F(TapeMenu, EmptyAndInvalidChoices) {
   ::Run r = from_main("\n   \nj\n 9x\ne\nq\n");
   EXPECT_EQ(r.out, kEmptyMenu + kEmptyMenu + kEmptyMenu + kEmptyMenu +
-                       kEmptyMenu + "Edit tape not implemented.\n" +
+                       kEmptyMenu + "Side 1 has no cuts.\n" +
                        kEmptyMenu + kMainMenu);
   EXPECT_EQ(r.err, "Invalid command option (j)\nInvalid command option ( 9x)\n");
   EXPECT_EQ(r.status, 0);
@@ -203,6 +205,15 @@ TEST_F(TapeMenu, ChangingTheLength) {
       {"60", "Current tape is 60 minutes (30 per side)\n", "30:00"},
       {"45", "Current tape is 45 minutes (22 per side)\n", "22:30"},
       {"120 minutes", "Current tape is 120 minutes (60 per side)\n", "60:00"},
+      {"c90", "Current tape is 90 minutes (45 per side)\n", "45:00"},
+      {"C46", "Current tape is 46 minutes (23 per side)\n", "23:00"},
+      {" C100", "Current tape is 100 minutes (50 per side)\n", "50:00"},
+      {"C120", "Current tape is 120 minutes (60 per side)\n", "60:00"},
+      {"C0", "Invalid time (C0) ignored\n", "45:00"},
+      {"C600", "Invalid time (C600) ignored\n", "45:00"},
+      {"C", "Invalid time (C) ignored\n", "45:00"},
+      {"C-60", "Invalid time (C-60) ignored\n", "45:00"},
+      {"CD90", "Invalid time (CD90) ignored\n", "45:00"},
       {"546", "Current tape is 546 minutes (273 per side)\n", "273:00"},
       {"547", "Invalid time (547) ignored\n", "45:00"},
       {"65536", "Invalid time (65536) ignored\n", "45:00"},
