@@ -1,12 +1,12 @@
 // The exact split of two sides.  Kept in order it is one pass over the
 // leading runs.  Otherwise a table over the cuts from the back and over
-// every sum holds, as bits, the numbers of cuts with which that stretch
-// makes the sum exactly.  A sum the first side can take, its rest can take
-// too, so the best split gives the first side the smallest reachable sum
-// of at least half; it is rebuilt from the front, putting each cut on the
-// first side whenever the rest can still complete it.
+// every sum up to half the total holds, as bits, the numbers of cuts with
+// which that stretch makes the sum exactly.  What one side can take the
+// other can take too, so the best split gives the second side the largest
+// reachable sum of at most half; it is rebuilt from the front.
 #include "balance_sides.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,37 +51,55 @@ std::vector<char> in_order(const std::vector<long> &secs, long total, int lo,
   return on_first;
 }
 
+// Cuts are added to a row of the table a block of sums at a time, a size
+// the compiler turns into whole vector steps.
+const size_t kBlock = 8;
+
+// to[t] also takes the counts of from[t] with one cut more, up to those in
+// keep, for t from 0 up to count rounded up to whole blocks; both must
+// have room for that, and they must not overlap.
+void add_cut(const uint64_t *__restrict from, uint64_t *__restrict to,
+             size_t count, uint64_t keep) {
+  for (size_t b = 0; b < count; b += kBlock)
+    for (size_t j = 0; j < kBlock; j++)
+      to[b + j] |= (from[b + j] << 1) & keep;
+}
+
 std::vector<char> any_order(const std::vector<long> &secs, long total, int lo,
                             int hi) {
-  size_t n = secs.size(), width = static_cast<size_t>(total) + 1;
+  size_t n = secs.size(), width = static_cast<size_t>(total / 2) + 1;
+  // A row has room past its sums for the last block a cut may reach; what
+  // lies there is never read as a sum.
+  size_t stride = (width + kBlock - 1) / kBlock * kBlock + kBlock;
   uint64_t keep = count_bits(0, hi);
-  // counts[i * width + s]: with how many of cuts i.. the sum s is made.
-  std::vector<uint64_t> counts((n + 1) * width, 0);
-  counts[n * width] = 1;
+  // counts[i * stride + s]: with how many of cuts i.. the sum s is made.
+  std::vector<uint64_t> counts((n + 1) * stride, 0);
+  counts[n * stride] = 1;
   for (size_t i = n; i-- > 0;) {
-    const uint64_t *next = &counts[(i + 1) * width];
-    uint64_t *row = &counts[i * width];
+    const uint64_t *next = &counts[(i + 1) * stride];
+    uint64_t *row = &counts[i * stride];
+    std::copy(next, next + stride, row);
     size_t w = static_cast<size_t>(secs[i]);
-    for (size_t s = 0; s < width; s++)
-      row[s] = next[s] | (s >= w ? (next[s - w] << 1) & keep : 0);
+    if (w < width)
+      add_cut(next, row + w, width - w, keep);
   }
 
+  // The second side takes the largest sum of at most half; the first side
+  // the rest.  Giving the first side the earliest cuts is giving the
+  // second side a cut only when the rest cannot do without it.
   uint64_t allowed = count_bits(lo, hi);
-  long target = (total + 1) / 2;
-  while (target <= total && (counts[target] & allowed) == 0)
-    target++;
-  std::vector<char> on_first(n, 0);
+  long rest = total / 2;
+  while ((counts[rest] & allowed) == 0)
+    rest--;
+  std::vector<char> on_first(n, 1);
   int used = 0;
   for (size_t i = 0; i < n; i++) {
-    long w = secs[i];
-    if (w > target)
+    uint64_t without = counts[(i + 1) * stride + rest];
+    if ((without & count_bits(lo - used, hi - used)) != 0)
       continue;
-    uint64_t rest = counts[(i + 1) * width + (target - w)];
-    if ((rest & count_bits(lo - used - 1, hi - used - 1)) != 0) {
-      on_first[i] = 1;
-      target -= w;
-      used++;
-    }
+    on_first[i] = 0;
+    rest -= secs[i];
+    used++;
   }
   return on_first;
 }

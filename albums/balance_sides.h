@@ -5,9 +5,10 @@
 
 #include <vector>
 
-// The longest two sides together may last for a split to be sought: the
-// table behind it grows with the seconds.
-enum { MAXBALANCE = 32767 };
+// The longest two sides together may last for a split to be sought, twice
+// the longest time a side holds: the table behind it grows with the
+// seconds.
+enum { MAXBALANCE = 2 * 32767 };
 
 // Splits secs (the cuts' lengths in seconds: the first side's cuts, then
 // the second's) between a first and a second side, each holding at most

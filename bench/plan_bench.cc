@@ -1,8 +1,8 @@
 // Times the exact fill of a side and the exact split of a cassette at
 // their largest sizes.  The anchor of each is the bare making of a table
 // of its size (one byte for each cut and second of the fill, eight for
-// each cut and second of the split), the least an exact search over
-// seconds must do.  Prints the medians in milliseconds and the ratios.
+// each cut and second up to half the split), the least an exact search
+// over seconds must do.  Prints the medians in milliseconds and the ratios.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -71,7 +71,7 @@ int main() {
   for (long s : sides)
     total += s;
   table = median_ms([&] {
-    sink += bare_table<uint64_t>((sides.size() + 1) * (total + 1), 1);
+    sink += bare_table<uint64_t>((sides.size() + 1) * (total / 2 + 1), 1);
   });
   printf("B: two full sides (100 cuts): %.2f ms, keeping the order %.3f ms, "
          "bare table %.2f ms (median of %d runs)\n", any, in_order, table,

@@ -223,9 +223,10 @@ TEST_F(BalanceTape, EmptyCassetteAndTooLongSides) {
   EXPECT_EQ(said.out, "Sides 3 and 4 have no cuts.\n");
   tapeside = 0;
   put_cut(1, 0, 0, 32767, "Mix");
+  put_cut(1, 0, 0, 32767, "Mix");
   said = run_dialogue("n\n\n", balance_tape);
   EXPECT_EQ(said.err,
-            "Sides 1 and 2 last 547:07 together: too long to balance.\n");
+            "Sides 1 and 2 last 1093:14 together: too long to balance.\n");
   EXPECT_EQ(order(0), "elsewhere");
   check_side(1);
 }
