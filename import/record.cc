@@ -138,6 +138,8 @@ bool parse_record(const std::string &text, Record *rec, std::string *why) {
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
     std::string what;
+    if (number > 1 && line.empty())
+      continue;
     if (number == 1) {
       if (line != RECORD_HEADER) {
         *why = "line 1: not an import record";
