@@ -135,7 +135,7 @@ bool parse_record(const std::string &text, Record *rec, std::string *why) {
     std::string line = text.substr(at, end - at);
     at = end + 1;
     number++;
-    if (!line.empty() && line.back() == '\r')
+    while (!line.empty() && line.back() == '\r')
       line.pop_back();
     std::string what;
     if (number > 1 && line.empty())
