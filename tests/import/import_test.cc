@@ -32,10 +32,21 @@ std::vector<std::string> catalogue_files(const ScratchDir &) {
   return names;
 }
 
+// The catalogue's bytes, but for the record's W lines: they note when
+// each file was written.
 std::string snapshot(const ScratchDir &dir) {
   std::string all;
-  for (const std::string &n : catalogue_files(dir))
-    all += "== " + n + "\n" + dir.read(n);
+  for (const std::string &n : catalogue_files(dir)) {
+    std::string text = dir.read(n);
+    all += "== " + n + "\n";
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find('\n', at);
+      end = end == std::string::npos ? text.size() : end + 1;
+      if (text.compare(at, 2, "W|") != 0)
+        all += text.substr(at, end - at);
+      at = end;
+    }
+  }
   return all;
 }
 
@@ -172,6 +183,37 @@ TEST(Reimport, AddsChangesAndRemovesAndReadsOnlyWhatChanged) {
             " Retitled|0:01\n"
             "Kestrel|Delta||FLAC|Delta\n"
             " New|0:01\n");
+}
+
+TEST(Reimport, EditsToTheCatalogueAreNoticedWhenNoAudioFileChanged) {
+  ScratchDir dir;
+  dir.write("music.mst", "cd.dat|cd\n");
+  dir.write("cd.dat", "Kestrel|Salt Road|x|1999|A\n");
+  make_tagged(dir, "lib/a/x.flac", Kind::FLAC, {{"ARTIST", {"Nora"}}, {"ALBUM", {"Lamp"}}});
+  const std::string summary =
+      "music.mst: 1 album (0 new, 0 changed, 0 gone) from 1 file in 1 folder\n"
+      "  Nora|Lamp (a): missing track numbers\n";
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string imported = dir.read("music-import-01.dat");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, summary);
+
+  // A hand edit to an imported data file is replaced.
+  dir.write("music-import-01.dat", "Nora|Lamp|edited|by|hand\n");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(dir.read("music-import-01.dat"), imported);
+
+  // A hand-typed data file that changed is indexed again.
+  dir.write("cd.dat", "Kestrel|Salt Road|x|1999|A\nJuniper|Glass|x|2001|B\n");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(dir.read("music.sar"),
+            "            |000|003|0\n"
+            "junpr       |000|002|27\n"
+            "kstrl       |000|001|0\n"
+            "nr          |001|001|0\n");
 }
 
 TEST(Reimport, OutputIsTheSameOnOneAndEightThreads) {
