@@ -24,6 +24,7 @@
 #include "cache.h"
 #include "catalogue.h"
 #include "commit.h"
+#include "glance.h"
 #include "define.h"
 #include "group.h"
 #include "index.h"
@@ -109,6 +110,9 @@ bool read_file(const std::string &path, std::string *text, bool *exists) {
   text->clear();
   if (fp == nullptr)
     return errno == ENOENT;
+  struct stat st;
+  if (fstat(fileno(fp), &st) == 0 && st.st_size > 0)
+    text->reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
@@ -285,71 +289,59 @@ void add_cache_entry(const std::string &rest,
 
 // The type of the imported data files' master lines, "" when none.
 std::string type_before(const std::vector<std::string> &lines,
-                        const Record &old) {
+                        const std::vector<std::string> &owned) {
   for (const std::string &l : lines)
-    if (std::find(old.data_files.begin(), old.data_files.end(),
-                  master_name(l)) != old.data_files.end())
+    if (std::find(owned.begin(), owned.end(), master_name(l)) != owned.end())
       return master_type(l);
   return std::string();
 }
 
 // Nothing changed since the last import: the same files with the same
 // sizes and times, every one of them imported, and every file the last
-// import wrote or indexed as it left it.
-bool unchanged(const std::vector<FoundFile> &found,
-               const std::unordered_map<std::string, CacheEntry> &cached,
-               const Record &old, const std::string &dir) {
-  if (found.size() != cached.size())
+// import wrote or indexed as it left it.  Sorts *found by path.
+bool unchanged(std::vector<FoundFile> *found, const Glance &g,
+               const std::string &dir) {
+  if (found->size() != g.files.size() || g.written.empty())
     return false;
-  for (const FoundFile &f : found) {
-    auto it = cached.find(f.path);
-    if (it == cached.end() || it->second.size != f.size ||
-        it->second.mtime != f.mtime ||
-        cut_seconds(it->second.length_ms) > MAX_CUT_SECONDS)
+  std::sort(found->begin(), found->end(),
+            [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
+  for (size_t i = 0; i < found->size(); i++) {
+    const FoundFile &f = (*found)[i];
+    const GlanceFile &c = g.files[i];
+    if (c.path != f.path || c.size != f.size || c.mtime != f.mtime ||
+        cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
       return false;
   }
-  bool stamped = false;
-  for (const RecordOther &o : old.others) {
-    if (o.kind != "W")
-      continue;
-    size_t bar1 = o.rest.find('|');
-    size_t bar2 = bar1 == std::string::npos ? bar1 : o.rest.find('|', bar1 + 1);
-    if (bar2 == std::string::npos)
-      return false;
-    std::string name = o.rest.substr(bar2 + 1);
+  for (const GlanceStamp &w : g.written) {
+    std::string name(w.name);
     Stamp s = stamp_of(name[0] == '/' ? name : dir + name);
-    if (std::to_string(s.size) != o.rest.substr(0, bar1) ||
-        std::to_string(s.mtime) != o.rest.substr(bar1 + 1, bar2 - bar1 - 1))
+    if (s.size != w.size || s.mtime != w.mtime)
       return false;
-    stamped = true;
   }
-  return stamped;
+  return true;
 }
 
-// The albums whose tags disagreed, from the record's T lines: at most 20,
-// then a count.
-void print_troubles(const Record &rec) {
-  int troubles = 0;
-  for (const RecordOther &o : rec.others) {
-    if (o.kind != "T")
-      continue;
-    if (++troubles <= 20)
-      fprintf(stderr, "  %s\n", o.rest.c_str());
-  }
-  if (troubles > 20)
+// The albums whose tags disagreed: at most 20, then a count.
+template <typename List>
+void print_troubles(const List &troubles) {
+  int n = 0;
+  for (const auto &t : troubles)
+    if (++n <= 20)
+      fprintf(stderr, "  %.*s\n", static_cast<int>(t.size()), t.data());
+  if (n > 20)
     fprintf(stderr, "  and %s\n",
-            plural(troubles - 20, "album more", "albums more").c_str());
+            plural(n - 20, "album more", "albums more").c_str());
 }
 
 // The summary of an import that found nothing changed and wrote nothing.
-int report_unchanged(const std::string &master, const Record &old,
+int report_unchanged(const std::string &master, const Glance &g,
                      size_t files, size_t folders) {
   fprintf(stderr, "%s: %s (0 new, 0 changed, 0 gone) from %s in %s\n",
           shown(master).c_str(),
-          plural(static_cast<long>(old.albums.size()), "album", "albums").c_str(),
+          plural(static_cast<long>(g.albums), "album", "albums").c_str(),
           plural(static_cast<long>(files), "file", "files").c_str(),
           plural(static_cast<long>(folders), "folder", "folders").c_str());
-  print_troubles(old);
+  print_troubles(g.troubles);
   return 0;
 }
 
@@ -411,14 +403,24 @@ int main(int argc, char **argv) {
     die(shown(master) + ": " + why);
 
   // What the last import left.
+  // A quick look first: the whole record is read only when something
+  // changed.
   Record old;
-  {
-    struct stat st;
-    if (lstat(rec_path.c_str(), &st) == 0 &&
-        !read_record(rec_path, &old, &why))
+  std::string rec_text;
+  bool rec_exists;
+  if (!read_file(rec_path, &rec_text, &rec_exists))
+    die(shown(rec_path) + ": " + strerror(errno));
+  Glance glance;
+  bool glanced = rec_exists && glance_record(rec_text, &glance);
+  bool parsed = false;
+  auto parse_old = [&]() {
+    if (!parse_record(rec_text, &old, &why))
       die(shown(rec_path) + ": " + why +
           "; move it away to import anew (its data files stay as typed by hand)");
-  }
+    parsed = true;
+  };
+  if (rec_exists && !glanced)
+    parse_old();
   std::string master_text;
   bool master_exists;
   if (!read_file(master, &master_text, &master_exists))
@@ -426,7 +428,7 @@ int main(int argc, char **argv) {
 
   // The folders: those remembered, then those new on the command line.
   std::vector<std::string> roots;
-  for (const std::string &f : old.folders) {
+  for (const std::string &f : parsed ? old.folders : glance.folders) {
     struct stat st;
     if (stat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       die(shown(f) + ": imported before but gone; nothing written "
@@ -455,17 +457,20 @@ int main(int argc, char **argv) {
     progress(n, 0, 0);
   });
 
-  // What the record knows of the files: size, time and length are read
-  // now, the rest of a line only when its file is used.
+  if (glanced && (type.empty() || type_before(lines_of_master(master_text),
+                                              glance.data_files) == type) &&
+      glance.folders == roots && skipped == 0 &&
+      unchanged(&found, glance, dir))
+    return report_unchanged(master, glance, found.size(), roots.size());
+  if (!parsed && rec_exists)
+    parse_old();
+
+  // What the record knows of the files: size and time are read now, the
+  // rest of a line only when its file is used.
   std::unordered_map<std::string, CacheEntry> cached;
   for (const RecordOther &o : old.others)
     if (o.kind == "F")
       add_cache_entry(o.rest, &cached);
-
-  if (type_before(lines_of_master(master_text), old) == type || type.empty())
-    if (old.folders == roots && skipped == 0 &&
-        unchanged(found, cached, old, dir))
-      return report_unchanged(master, old, found.size(), roots.size());
 
   std::vector<Track> tracks, to_read;
   std::vector<std::string> errors_of_walk;
@@ -712,6 +717,10 @@ int main(int argc, char **argv) {
   if (skipped > 0)
     summary += "; " + plural(skipped, "file", "files") + " skipped";
   fprintf(stderr, "%s\n", summary.c_str());
-  print_troubles(rec);
+  std::vector<std::string> troubles;
+  for (const RecordOther &o : rec.others)
+    if (o.kind == "T")
+      troubles.push_back(o.rest);
+  print_troubles(troubles);
   return skipped > 0 ? 2 : 0;
 }

@@ -58,16 +58,14 @@ struct Listing {
   std::vector<Entry> entries;
 };
 
-Listing list_folder(const std::string &dir) {
+Listing list_folder(const std::string &dir, dev_t dev) {
   Listing l;
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR *d = fd < 0 ? nullptr : fdopendir(fd);
+  DIR *d = opendir(dir.c_str());
   if (d == nullptr) {
     l.error = errno;
-    if (fd >= 0)
-      close(fd);
     return l;
   }
+  int fd = dirfd(d);
   struct dirent *e;
   while ((e = readdir(d)) != nullptr) {
     if (e->d_name[0] == '.')
@@ -77,6 +75,14 @@ Listing list_folder(const std::string &dir) {
       continue;
     Entry entry;
     entry.name = e->d_name;
+    // A folder (not a link to one) is known by its entry: it cannot lead
+    // back up, only links can.
+    if (e->d_type == DT_DIR) {
+      entry.folder = true;
+      entry.id = FileId(dev, e->d_ino);
+      l.entries.push_back(entry);
+      continue;
+    }
     // Relative to the open folder: no lookup from the root each time.
     struct stat st;
     if (fstatat(fd, e->d_name, &st, 0) != 0) {
@@ -139,7 +145,7 @@ class Lister {
       queue_.pop_back();
       busy_++;
       lock.unlock();
-      Listing l = list_folder(job.first);
+      Listing l = list_folder(job.first, job.second.first);
       std::string prefix = job.first == "/" ? job.first : job.first + "/";
       for (const Entry &e : l.entries)
         if (e.folder)
