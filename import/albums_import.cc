@@ -59,9 +59,15 @@ void warn(const std::string &text) {
   exit(1);
 }
 
+// At most ten updates a second: the line is for the eye.
 void progress(size_t found, size_t read, double rate) {
+  static std::chrono::steady_clock::time_point last;
   if (!show_progress)
     return;
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+  if (progress_shown && now - last < std::chrono::milliseconds(100))
+    return;
+  last = now;
   std::lock_guard<std::mutex> lock(out_mutex);
   fprintf(stderr, "\r\033[K%zu files found, %zu read, %.0f files a second",
           found, read, rate);
