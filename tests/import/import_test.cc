@@ -273,6 +273,56 @@ TEST(HandTyped, LinesStayInPlaceAndKeysAreThoseOfReindex) {
     EXPECT_EQ(ours[i], dir.read(kKeyFiles[i])) << kKeyFiles[i];
 }
 
+TEST(HandTyped, AFileOfAnotherOwnerIsNeverWritten) {
+  ScratchDir dir;
+  dir.write("music.mst", "music-import-01.dat|cd\n");
+  dir.write("music-import-01.dat", "Kestrel|Salt Road|x|1999|A\n");
+  dir.write("music-import-02.dat", "not listed, not ours\n");
+  make_audio(dir, "lib/1 One.wav", Kind::WAV);
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music.mst"), "music-import-01.dat|cd\nmusic-import-03.dat|cd\n");
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Kestrel|Salt Road|x|1999|A\n");
+  EXPECT_EQ(dir.read("music-import-02.dat"), "not listed, not ours\n");
+  EXPECT_EQ(dir.read("music-import-03.dat"), "Unknown Artist|lib||WAV|.\n One|0:01\n");
+}
+
+TEST(Summary, TwentyDisagreementsAreListedThenACount) {
+  ScratchDir dir;
+  std::string wav = wav_bytes(0.05);
+  std::string expected =
+      "music.mst: 22 albums (22 new, 0 changed, 0 gone) from 22 files in 1 folder\n";
+  for (int i = 0; i < 22; i++) {
+    char name[32];
+    snprintf(name, sizeof name, "A%02d", i);
+    dir.write(std::string("lib/") + name + "/song.wav", wav);
+    if (i < 20)
+      expected += std::string("  Unknown Artist|") + name + " (" + name +
+                  "): missing track numbers\n";
+  }
+  expected += "  and 2 albums more\n";
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(r.status, 0);
+  r = run_import(dir, {"music.mst"});  // the same when nothing changed
+  EXPECT_EQ(r.err, std::string(expected).replace(expected.find("(22 new"), 7, "(0 new"));
+}
+
+TEST(Summary, ProgressOnATerminalOnlyAndNotWithQ) {
+  ScratchDir dir;
+  make_audio(dir, "lib/1 One.wav", Kind::WAV);
+  // script gives the program a terminal and copies what it shows.
+  ::Run shown = run_program("/usr/bin/script",
+                            {"-qec", IMPORT_BIN " music.mst lib", "/dev/null"}, "", dir.path());
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.out.find("\r\033[K1 files found, 0 read, 0 files a second"),
+            std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("\r\033[Kmusic.mst: 1 album"), std::string::npos) << shown.out;
+  ::Run quiet = run_program("/usr/bin/script",
+                            {"-qec", IMPORT_BIN " -q music.mst", "/dev/null"}, "", dir.path());
+  EXPECT_EQ(quiet.out, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 1 file in 1 folder\r\n");
+}
+
 TEST(BadInput, UnreadableFilesAreSkippedWithTheirReasonAndExitTwo) {
   ScratchDir dir;
   make_tagged(dir, "lib/good/1.flac", Kind::FLAC, album_tags("Nora", "Lamp", "Hail", 1));
