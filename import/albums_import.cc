@@ -1,7 +1,8 @@
 // albums-import: builds and keeps up to date the catalogue of a master
-// file from folders of music files.  Find files, read tags (on all cores,
-// only files new or changed since the record was written), group albums,
-// write the data files, master file, record and key files all at once.
+// file from folders of music files.  The stages: find the files, read
+// their tags (on all cores, only files new or changed since the record
+// was written), group them into albums, and write the data files, the
+// master file, the record and the key files all at once.
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,8 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -24,11 +25,13 @@
 #include "cache.h"
 #include "catalogue.h"
 #include "commit.h"
-#include "glance.h"
 #include "define.h"
+#include "glance.h"
 #include "group.h"
 #include "index.h"
+#include "master.h"
 #include "record.h"
+#include "summary.h"
 #include "tags.h"
 #include "walk.h"
 
@@ -54,6 +57,7 @@ void warn(const std::string &text) {
   fprintf(stderr, "%s: %s\n", Prog, text.c_str());
 }
 
+// The one fatal end: nothing has been written when it is called.
 [[noreturn]] void die(const std::string &text) {
   warn(text);
   exit(1);
@@ -74,21 +78,10 @@ void progress(size_t found, size_t read, double rate) {
   progress_shown = true;
 }
 
-// 9874 as "9,874".
-std::string grouped(long n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  int count = 0;
-  for (size_t i = digits.size(); i-- > 0;) {
-    out.insert(out.begin(), digits[i]);
-    if (++count % 3 == 0 && i > 0)
-      out.insert(out.begin(), ',');
-  }
-  return out;
-}
-
-std::string plural(long n, const char *one, const char *many) {
-  return grouped(n) + " " + (n == 1 ? one : many);
+void end_progress() {
+  std::lock_guard<std::mutex> lock(out_mutex);
+  clear_progress();
+  show_progress = false;
 }
 
 // A path as shown in a message: control characters as "?".
@@ -100,16 +93,7 @@ std::string shown(const std::string &path) {
   return s;
 }
 
-std::string dir_of(const std::string &path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string name_of(const std::string &path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
+// False only when the file exists and cannot be read.
 bool read_file(const std::string &path, std::string *text, bool *exists) {
   FILE *fp = fopen(path.c_str(), "rb");
   *exists = fp != nullptr;
@@ -128,50 +112,207 @@ bool read_file(const std::string &path, std::string *text, bool *exists) {
   return ok;
 }
 
-// A type word mkindex takes and that fits in a master line.
-bool valid_type(const std::string &type) {
-  if (type != "cd" && type.compare(0, 3, "cas") != 0 &&
-      type.compare(0, 3, "rec") != 0)
+unsigned thread_count() {
+  const char *env = getenv("ALBUMS_IMPORT_THREADS");
+  if (env != nullptr && *env != '\0') {
+    char *end;
+    long n = strtol(env, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 256)
+      return static_cast<unsigned>(n);
+  }
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : n;
+}
+
+// path relative to the catalogue's folder dir when it lies there: the
+// record stays true when the catalogue is reached by another path.
+std::string in_folder(const std::string &path, const std::string &dir) {
+  if (!dir.empty() && path.compare(0, dir.size(), dir) == 0)
+    return path.substr(dir.size());
+  return path;
+}
+
+// Everything one import knows, stage by stage.
+struct Import {
+  std::string master;    // as given
+  std::string dir;       // its folder, "" or ending in "/"
+  std::string base;      // master without its extension
+  std::string rec_path;  // the record
+  std::string type;      // of the imported data files; "" until known
+  std::vector<std::string> new_folders;
+
+  std::string rec_text;  // the last import's record, when there is one
+  bool rec_exists = false;
+  Glance glance;
+  bool glanced = false;
+  Record old;
+  bool parsed = false;
+  std::string master_text;
+  bool master_exists = false;
+
+  std::vector<std::string> roots;
+  std::vector<FoundFile> found;
+  int skipped = 0;
+  std::vector<Track> tracks;  // read or remembered, in path order
+  std::vector<Track> usable;  // those that go into the catalogue
+};
+
+void parse_args(int argc, char **argv, Import *im) {
+  bool quiet = false;
+  int opt;
+  while ((opt = getopt(argc, argv, "t:q")) != -1) {
+    if (opt == 't') {
+      im->type = optarg;
+      if (!valid_type(im->type))
+        die("invalid type " + shown(im->type) +
+            " (cd, or a word beginning with cas or rec)");
+    } else if (opt == 'q') {
+      quiet = true;
+    } else {
+      fprintf(stderr, USAGE, Prog);
+      exit(1);
+    }
+  }
+  if (optind >= argc) {
+    fprintf(stderr, USAGE, Prog);
+    exit(1);
+  }
+  show_progress = !quiet && isatty(STDERR_FILENO);
+  im->master = argv[optind++];
+  for (; optind < argc; optind++)
+    im->new_folders.push_back(argv[optind]);
+}
+
+void full_record(Import *im) {
+  std::string why;
+  if (!parse_record(im->rec_text, &im->old, &why))
+    die(shown(im->rec_path) + ": " + why +
+        "; move it away to import anew (its data files stay as typed by hand)");
+  im->parsed = true;
+}
+
+// Checks the master file's name and folder, takes the lock, and reads
+// what the last import left: a quick look at the record (the whole of it
+// only when the look finds something wrong) and the master file.
+void open_catalogue(Import *im) {
+  const std::string &master = im->master;
+  size_t slash = master.rfind('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = master.rfind('.');
+  if (dot == std::string::npos || dot <= start)
+    die(shown(master) +
+        ": the master file's name needs an extension, such as music.mst");
+  im->dir = master.substr(0, start);
+  im->base = master.substr(0, dot);
+  im->rec_path = record_path(master);
+  struct stat st;
+  if (stat(im->dir.empty() ? "." : im->dir.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode))
+    die(shown(master) + ": the folder of the master file does not exist");
+  std::string why;
+  if (!take_lock(im->base + ".lock", &why))
+    die(shown(master) + ": " + why);
+
+  if (!read_file(im->rec_path, &im->rec_text, &im->rec_exists))
+    die(shown(im->rec_path) + ": " + strerror(errno));
+  im->glanced = im->rec_exists && glance_record(im->rec_text, &im->glance);
+  if (im->rec_exists && !im->glanced)
+    full_record(im);
+  if (!read_file(master, &im->master_text, &im->master_exists))
+    die(shown(master) + ": " + strerror(errno));
+}
+
+// The folders: those remembered, then those new on the command line.
+void choose_folders(Import *im) {
+  for (const std::string &f : im->parsed ? im->old.folders : im->glance.folders) {
+    struct stat st;
+    if (stat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      die(shown(f) + ": imported before but gone; nothing written "
+          "(remove its R line from " + shown(im->rec_path) + " to drop it)");
+    im->roots.push_back(f);
+  }
+  for (const std::string &arg : im->new_folders) {
+    char real[PATH_MAX];
+    struct stat st;
+    if (realpath(arg.c_str(), real) == nullptr)
+      die(shown(arg) + ": " + strerror(errno));
+    if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+      die(shown(arg) + ": not a folder");
+    if (strpbrk(real, "\n\r") != nullptr)
+      die(shown(arg) + ": a line end in its name");
+    if (std::find(im->roots.begin(), im->roots.end(), real) == im->roots.end())
+      im->roots.push_back(real);
+  }
+  if (im->roots.empty())
+    die(shown(im->master) +
+        ": no folder to import; name one after the master file");
+}
+
+// Nothing changed since the last import: the same folders and type, the
+// same files with the same sizes and times, every one of them imported,
+// and every file the last import wrote or indexed as it left it.  Sorts
+// the found files by path.
+bool nothing_changed(Import *im) {
+  const Glance &g = im->glance;
+  if (!im->glanced || g.folders != im->roots || im->skipped != 0 ||
+      im->found.size() != g.files.size() || g.written.empty())
     return false;
-  for (unsigned char c : type)
-    if (c <= ' ' || c == '|' || c == 0x7F)
+  if (!im->type.empty() &&
+      type_before(lines_of_master(im->master_text), g.data_files) != im->type)
+    return false;
+  std::sort(im->found.begin(), im->found.end(),
+            [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
+  for (size_t i = 0; i < im->found.size(); i++) {
+    const FoundFile &f = im->found[i];
+    const GlanceFile &c = g.files[i];
+    if (c.path != f.path || c.size != f.size || c.mtime != f.mtime ||
+        cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
       return false;
+  }
+  for (const GlanceStamp &w : g.written) {
+    std::string name(w.name);
+    Stamp s = stamp_of(name[0] == '/' ? name : im->dir + name);
+    if (s.size != w.size || s.mtime != w.mtime)
+      return false;
+  }
   return true;
 }
 
-// The first field of a master line as mkindex reads it, or "" for a line
-// that names no data file.
-std::string master_name(const std::string &line) {
-  std::string s = line.substr(0, line.find_first_of("\n\r\x1a"));
-  size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos)
-    return std::string();
-  s = s.substr(b);
-  size_t bar = s.find('|');
-  return bar == std::string::npos ? std::string() : s.substr(0, bar);
-}
+// The F lines of the record by path, each parsed only when its file is
+// used.
+struct CacheEntry {
+  long long size;
+  long long mtime;
+  const std::string *line;
+};
 
-std::string master_type(const std::string &line) {
-  std::string s = line.substr(0, line.find_first_of("\n\r\x1a"));
-  size_t bar = s.find('|');
-  if (bar == std::string::npos)
-    return std::string();
-  return s.substr(bar + 1, s.find('|', bar + 1) - bar - 1);
-}
-
-std::vector<std::string> lines_of_master(const std::string &text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    end = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(at, end - at));
-    at = end;
+void add_cache_entry(const std::string &rest,
+                     std::unordered_map<std::string, CacheEntry> *cached) {
+  // size|mtime|...|path: the path after the twelfth bar.
+  size_t at = 0, bar1 = 0, bar2 = 0;
+  for (int i = 0; i < 12; i++) {
+    at = rest.find('|', at);
+    if (at == std::string::npos)
+      return;
+    if (i == 0)
+      bar1 = at;
+    if (i == 1)
+      bar2 = at;
+    at++;
   }
-  return lines;
+  CacheEntry e;
+  char *end;
+  e.size = strtoll(rest.c_str(), &end, 10);
+  if (end != rest.c_str() + bar1)
+    return;
+  e.mtime = strtoll(rest.c_str() + bar1 + 1, &end, 10);
+  if (end != rest.c_str() + bar2)
+    return;
+  e.line = &rest;
+  (*cached)[rest.substr(at)] = e;
 }
 
-// Reads the tracks of files on threads threads; *errors gets the reason
+// Reads the tags of tracks on threads threads; *errors gets the reason
 // of each file that could not be read (empty for the others).
 void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
                 unsigned threads, size_t found) {
@@ -202,296 +343,30 @@ void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
     t.join();
 }
 
-unsigned thread_count() {
-  const char *env = getenv("ALBUMS_IMPORT_THREADS");
-  if (env != nullptr && *env != '\0') {
-    char *end;
-    long n = strtol(env, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 256)
-      return static_cast<unsigned>(n);
-  }
-  unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : n;
-}
-
-// A name for the k-th imported data file that no hand-typed line and no
-// file of another owner takes.
-std::string new_data_name(const std::string &stem, const std::string &dir,
-                          const std::set<std::string> &taken, int *k) {
-  for (;; (*k)++) {
-    char num[16];
-    snprintf(num, sizeof num, "%02d", *k);
-    std::string name = stem + "-import-" + num + ".dat";
-    struct stat st;
-    if (taken.count(name) == 0 && lstat((dir + name).c_str(), &st) != 0) {
-      (*k)++;
-      return name;
-    }
-  }
-}
-
-// The master's name without its extension, made safe for a master line.
-std::string data_stem(const std::string &master) {
-  std::string stem = name_of(master);
-  stem = stem.substr(0, stem.rfind('.'));
-  for (char &c : stem) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= ' ' || c == '|' || c == '~' || c == '\\' || u == 0x7F)
-      c = '_';
-  }
-  return stem;
-}
-
-struct Identity {
-  std::string dir, artists, title;
-  bool operator<(const Identity &o) const {
-    return std::tie(dir, artists, title) < std::tie(o.dir, o.artists, o.title);
-  }
-};
-
-
-// path relative to the catalogue's folder dir when it lies there: the
-// record stays true when the catalogue is reached by another path.
-std::string in_folder(const std::string &path, const std::string &dir) {
-  if (!dir.empty() && path.compare(0, dir.size(), dir) == 0)
-    return path.substr(dir.size());
-  return path;
-}
-
-// A cache line's file, with what tells whether it changed since.
-struct CacheEntry {
-  long long size;
-  long long mtime;
-  long length_ms;
-  const std::string *line;
-};
-
-// Notes the F line rest (size|mtime|format|length|...|path) under its
-// path; a line that does not read is left out, so its file is read anew.
-void add_cache_entry(const std::string &rest,
-                     std::unordered_map<std::string, CacheEntry> *cached) {
-  size_t bars[12];
-  size_t at = 0;
-  for (int i = 0; i < 12; i++) {
-    at = rest.find('|', at);
-    if (at == std::string::npos)
-      return;
-    bars[i] = at++;
-  }
-  CacheEntry e;
-  char *end;
-  e.size = strtoll(rest.c_str(), &end, 10);
-  if (end != rest.c_str() + bars[0])
-    return;
-  e.mtime = strtoll(rest.c_str() + bars[0] + 1, &end, 10);
-  if (end != rest.c_str() + bars[1])
-    return;
-  e.length_ms = strtol(rest.c_str() + bars[2] + 1, &end, 10);
-  if (end != rest.c_str() + bars[3])
-    return;
-  e.line = &rest;
-  (*cached)[rest.substr(bars[11] + 1)] = e;
-}
-
-// The type of the imported data files' master lines, "" when none.
-std::string type_before(const std::vector<std::string> &lines,
-                        const std::vector<std::string> &owned) {
-  for (const std::string &l : lines)
-    if (std::find(owned.begin(), owned.end(), master_name(l)) != owned.end())
-      return master_type(l);
-  return std::string();
-}
-
-// Nothing changed since the last import: the same files with the same
-// sizes and times, every one of them imported, and every file the last
-// import wrote or indexed as it left it.  Sorts *found by path.
-bool unchanged(std::vector<FoundFile> *found, const Glance &g,
-               const std::string &dir) {
-  if (found->size() != g.files.size() || g.written.empty())
-    return false;
-  std::sort(found->begin(), found->end(),
-            [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
-  for (size_t i = 0; i < found->size(); i++) {
-    const FoundFile &f = (*found)[i];
-    const GlanceFile &c = g.files[i];
-    if (c.path != f.path || c.size != f.size || c.mtime != f.mtime ||
-        cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
-      return false;
-  }
-  for (const GlanceStamp &w : g.written) {
-    std::string name(w.name);
-    Stamp s = stamp_of(name[0] == '/' ? name : dir + name);
-    if (s.size != w.size || s.mtime != w.mtime)
-      return false;
-  }
-  return true;
-}
-
-// The albums whose tags disagreed: at most 20, then a count.
-template <typename List>
-void print_troubles(const List &troubles) {
-  int n = 0;
-  for (const auto &t : troubles)
-    if (++n <= 20)
-      fprintf(stderr, "  %.*s\n", static_cast<int>(t.size()), t.data());
-  if (n > 20)
-    fprintf(stderr, "  and %s\n",
-            plural(n - 20, "album more", "albums more").c_str());
-}
-
-// The summary of an import that found nothing changed and wrote nothing.
-int report_unchanged(const std::string &master, const Glance &g,
-                     size_t files, size_t folders) {
-  fprintf(stderr, "%s: %s (0 new, 0 changed, 0 gone) from %s in %s\n",
-          shown(master).c_str(),
-          plural(static_cast<long>(g.albums), "album", "albums").c_str(),
-          plural(static_cast<long>(files), "file", "files").c_str(),
-          plural(static_cast<long>(folders), "folder", "folders").c_str());
-  print_troubles(g.troubles);
-  return 0;
-}
-
-// The file mkindex reads for a data line's path: its extension replaced
-// by ".dat".
-std::string data_path(const std::string &path) {
-  size_t dot = path.rfind('.');
-  size_t sep = path.find_last_of("/\\");
-  std::string p = path;
-  if (dot != std::string::npos && (sep == std::string::npos || dot > sep))
-    p.erase(dot);
-  return p + ".dat";
-}
-
-}  // namespace
-
-int main(int argc, char **argv) {
-  Prog = "albums-import";
-  std::string type;
-  bool quiet = false;
-  int opt;
-  while ((opt = getopt(argc, argv, "t:q")) != -1) {
-    if (opt == 't') {
-      type = optarg;
-      if (!valid_type(type))
-        die("invalid type " + shown(type) +
-            " (cd, or a word beginning with cas or rec)");
-    } else if (opt == 'q') {
-      quiet = true;
-    } else {
-      fprintf(stderr, USAGE, Prog);
-      return 1;
-    }
-  }
-  if (optind >= argc) {
-    fprintf(stderr, USAGE, Prog);
-    return 1;
-  }
-  show_progress = !quiet && isatty(STDERR_FILENO);
-  commit_init();
-  tags_init();
-
-  std::string master = argv[optind++];
-  std::string mname = name_of(master);
-  size_t dot = mname.rfind('.');
-  if (dot == std::string::npos || dot == 0)
-    die(shown(master) + ": the master file's name needs an extension, such as music.mst");
-  std::string dir = dir_of(master);
-  std::string base = master.substr(0, master.size() - (mname.size() - dot));
-  std::string rec_path = record_path(master);
-  {
-    struct stat st;
-    if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 ||
-        !S_ISDIR(st.st_mode))
-      die(shown(master) + ": " + "the folder of the master file does not exist");
-  }
-  std::string why;
-  if (!take_lock(base + ".lock", &why))
-    die(shown(master) + ": " + why);
-
-  // What the last import left.
-  // A quick look first: the whole record is read only when something
-  // changed.
-  Record old;
-  std::string rec_text;
-  bool rec_exists;
-  if (!read_file(rec_path, &rec_text, &rec_exists))
-    die(shown(rec_path) + ": " + strerror(errno));
-  Glance glance;
-  bool glanced = rec_exists && glance_record(rec_text, &glance);
-  bool parsed = false;
-  auto parse_old = [&]() {
-    if (!parse_record(rec_text, &old, &why))
-      die(shown(rec_path) + ": " + why +
-          "; move it away to import anew (its data files stay as typed by hand)");
-    parsed = true;
-  };
-  if (rec_exists && !glanced)
-    parse_old();
-  std::string master_text;
-  bool master_exists;
-  if (!read_file(master, &master_text, &master_exists))
-    die(shown(master) + ": " + strerror(errno));
-
-  // The folders: those remembered, then those new on the command line.
-  std::vector<std::string> roots;
-  for (const std::string &f : parsed ? old.folders : glance.folders) {
-    struct stat st;
-    if (stat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      die(shown(f) + ": imported before but gone; nothing written "
-          "(remove its R line from " + shown(rec_path) + " to drop it)");
-    roots.push_back(f);
-  }
-  for (; optind < argc; optind++) {
-    char real[PATH_MAX];
-    struct stat st;
-    if (realpath(argv[optind], real) == nullptr)
-      die(shown(argv[optind]) + ": " + strerror(errno));
-    if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
-      die(shown(argv[optind]) + ": not a folder");
-    if (strchr(real, '\n') != nullptr || strchr(real, '\r') != nullptr)
-      die(shown(argv[optind]) + ": a line end in its name");
-    if (std::find(roots.begin(), roots.end(), real) == roots.end())
-      roots.push_back(real);
-  }
-  if (roots.empty())
-    die(shown(master) + ": no folder to import; name one after the master file");
-
-  // Find the files.
-  std::vector<FoundFile> found;
-  int skipped = 0;
-  walk_folders(roots, thread_count(), &found, &skipped, warn, [](size_t n) {
-    progress(n, 0, 0);
-  });
-
-  if (glanced && (type.empty() || type_before(lines_of_master(master_text),
-                                              glance.data_files) == type) &&
-      glance.folders == roots && skipped == 0 &&
-      unchanged(&found, glance, dir))
-    return report_unchanged(master, glance, found.size(), roots.size());
-  if (!parsed && rec_exists)
-    parse_old();
-
-  // What the record knows of the files: size and time are read now, the
-  // rest of a line only when its file is used.
+// The tracks of the found files: remembered when the record knows the
+// file as it is, read otherwise.  Files that cannot be read, whose path
+// cannot be recorded, or that are too long for a cut line are reported
+// and skipped.
+void read_tracks(Import *im) {
   std::unordered_map<std::string, CacheEntry> cached;
-  for (const RecordOther &o : old.others)
+  cached.reserve(im->found.size());
+  for (const RecordOther &o : im->old.others)
     if (o.kind == "F")
       add_cache_entry(o.rest, &cached);
 
-  std::vector<Track> tracks, to_read;
-  std::vector<std::string> errors_of_walk;
-  for (const FoundFile &f : found) {
+  std::vector<Track> to_read;
+  for (const FoundFile &f : im->found) {
     if (f.path.find_first_of("\n\r") != std::string::npos) {
       warn(shown(f.path) + ": a line end in its name; not imported");
-      skipped++;
+      im->skipped++;
       continue;
     }
-    auto it = cached.find(f.path);
     Track t;
+    auto it = cached.find(f.path);
     if (it != cached.end() && it->second.size == f.size &&
         it->second.mtime == f.mtime && parse_cache_line(*it->second.line, &t)) {
       t.root = f.root;
-      tracks.push_back(t);
+      im->tracks.push_back(t);
       continue;
     }
     t.path = f.path;
@@ -501,158 +376,93 @@ int main(int argc, char **argv) {
     to_read.push_back(t);
   }
   std::vector<std::string> errors(to_read.size());
-  read_files(&to_read, &errors, thread_count(), found.size());
-  {
-    std::lock_guard<std::mutex> lock(out_mutex);
-    clear_progress();
-    show_progress = false;
-  }
+  read_files(&to_read, &errors, thread_count(), im->found.size());
+  end_progress();
   for (size_t i = 0; i < to_read.size(); i++) {
-    if (!errors[i].empty()) {
-      warn(shown(to_read[i].path) + ": " + errors[i] + "; skipped");
-      skipped++;
-    } else {
-      tracks.push_back(to_read[i]);
-    }
-  }
-  std::sort(tracks.begin(), tracks.end(),
-            [](const Track &a, const Track &b) { return a.path < b.path; });
-  Record rec;
-  rec.folders = roots;
-  std::vector<Track> usable;
-  for (const Track &t : tracks) {
-    rec.others.push_back({"F", cache_line(t)});
-    if (cut_seconds(t.length_ms) > MAX_CUT_SECONDS) {
-      warn(shown(t.path) + ": longer than 32767 seconds (546:07); skipped");
-      skipped++;
+    if (errors[i].empty()) {
+      im->tracks.push_back(to_read[i]);
       continue;
     }
-    usable.push_back(t);
+    warn(shown(to_read[i].path) + ": " + errors[i] + "; skipped");
+    im->skipped++;
   }
-  size_t files = tracks.size();
+  std::sort(im->tracks.begin(), im->tracks.end(),
+            [](const Track &a, const Track &b) { return a.path < b.path; });
+  for (const Track &t : im->tracks) {
+    if (cut_seconds(t.length_ms) > MAX_CUT_SECONDS) {
+      warn(shown(t.path) + ": longer than 32767 seconds (546:07); skipped");
+      im->skipped++;
+      continue;
+    }
+    im->usable.push_back(t);
+  }
+}
 
-  std::vector<Album> albums = group_albums(usable, roots);
+// Writes the catalogue of albums, all or nothing, and says what it did.
+// Returns the exit status.
+int write_catalogue(Import *im, const std::vector<Album> &albums) {
+  const Record &old = im->old;
+  const std::string &dir = im->dir;
 
-  // Where the imported data files go: the master's lines of the last
-  // import's data files are replaced where the first of them stood.
+  // The master's lines: the importer's own, and the hand-typed ones.
+  std::vector<std::string> lines = lines_of_master(im->master_text);
   std::set<std::string> owned_before(old.data_files.begin(),
                                      old.data_files.end());
-  std::vector<std::string> lines = lines_of_master(master_text);
   std::set<std::string> hand_names;
   std::string hand_text;
   for (const std::string &l : lines) {
     std::string n = master_name(l);
-    if (owned_before.count(n) != 0) {
-      if (type.empty())
-        type = master_type(l);
-    } else {
-      hand_text += l;
-      if (!n.empty())
-        hand_names.insert(n);
-    }
+    if (owned_before.count(n) != 0)
+      continue;
+    hand_text += l;
+    if (!n.empty())
+      hand_names.insert(n);
   }
-  if (type.empty() || !valid_type(type))
-    type = "cd";
-  int hand_files = data_lines(hand_text);
-  size_t room_files = hand_files >= MAX_DATA_FILES ? 0 : MAX_DATA_FILES - hand_files;
-  size_t need_files = (albums.size() + ALBUMS_PER_FILE - 1) / ALBUMS_PER_FILE;
-  KeyTexts hand_keys = index_catalogue(hand_text, dir, {});
-  long room_albums = std::min<long>(
-      static_cast<long>(room_files) * ALBUMS_PER_FILE,
-      std::max(0, MAX_ALBUMS - hand_keys.albums));
-  if (static_cast<long>(albums.size()) > room_albums)
-    die(shown(master) + ": the library has " + grouped(albums.size()) +
-        " albums, but only " + grouped(room_albums) +
-        " fit (at most 500 albums a data file, 50 data files and 32,767 "
-        "albums in a catalogue, " + plural(hand_files, "data file", "data files") +
-        " and " + plural(hand_keys.albums, "album", "albums") +
-        " typed by hand); nothing written");
+  if (im->type.empty())
+    im->type = type_before(lines, old.data_files);
+  if (!valid_type(im->type))
+    im->type = "cd";
 
-  std::vector<std::string> names;
-  for (const std::string &d : old.data_files)
-    if (names.size() < need_files && hand_names.count(d) == 0)
-      names.push_back(d);
-  std::set<std::string> taken = hand_names;
-  taken.insert(old.data_files.begin(), old.data_files.end());
-  int k = 1;
-  while (names.size() < need_files)
-    names.push_back(new_data_name(data_stem(master), dir, taken, &k));
+  // The format's limits, counting what was typed by hand.
+  int hand_files = data_lines(hand_text);
+  long hand_albums = index_catalogue(hand_text, dir, {}).albums;
+  long room = std::min<long>(
+      std::max(0, MAX_DATA_FILES - hand_files) * long(ALBUMS_PER_FILE),
+      std::max(0L, MAX_ALBUMS - hand_albums));
+  long count = static_cast<long>(albums.size());
+  if (count > room)
+    die(shown(im->master) + ": the library has " +
+        plural(count, "album", "albums") + ", but only " + grouped(room) +
+        " fit (at most 500 albums a data file, 50 data files and 32,767 "
+        "albums in a catalogue, " +
+        plural(hand_files, "data file", "data files") + " and " +
+        plural(hand_albums, "album", "albums") + " typed by hand); nothing written");
+
+  // The texts.
+  Record rec;
+  rec.folders = im->roots;
+  size_t need = (albums.size() + ALBUMS_PER_FILE - 1) / ALBUMS_PER_FILE;
+  std::vector<std::string> names =
+      data_names(im->master, dir, need, old.data_files, hand_names);
   rec.data_files = names;
   std::vector<std::string> texts = data_texts(albums, names, &rec);
-
-  std::string new_master;
-  std::string owned_lines;
-  for (const std::string &n : names)
-    owned_lines += n + "|" + type + "\n";
-  bool placed = false;
-  for (const std::string &l : lines) {
-    if (owned_before.count(master_name(l)) != 0) {
-      if (!placed)
-        new_master += owned_lines;
-      placed = true;
-    } else {
-      new_master += l;
-    }
-  }
-  if (!placed) {
-    if (!new_master.empty() && new_master.back() != '\n')
-      new_master += '\n';
-    new_master += owned_lines;
-  }
-
-  // Which albums are new, changed or gone since the last import.
-  std::map<Identity, std::string> before, now;
-  {
-    std::map<std::pair<std::string, int>, const RecordAlbum *> by_place;
-    for (const RecordAlbum &a : old.albums)
-      by_place[{a.data_file, a.album}] = &a;
-    for (const RecordOther &o : old.others) {
-      if (o.kind != "B")
-        continue;
-      // B|data file|album|print|folder
-      std::vector<std::string> f;
-      size_t at = 0;
-      for (int i = 0; i < 3; i++) {
-        size_t bar = o.rest.find('|', at);
-        if (bar == std::string::npos)
-          break;
-        f.push_back(o.rest.substr(at, bar - at));
-        at = bar + 1;
-      }
-      if (f.size() != 3)
-        continue;
-      auto it = by_place.find({f[0], atoi(f[1].c_str())});
-      if (it != by_place.end())
-        before[{o.rest.substr(at), it->second->artists, it->second->title}] =
-            f[2];
-    }
-  }
-  for (size_t i = 0; i < albums.size(); i++) {
-    const RecordAlbum &ra = rec.albums[i];
-    std::string print = album_print(albums[i]);
-    now[{albums[i].dir, ra.artists, ra.title}] = print;
-    rec.others.push_back({"B", ra.data_file + "|" + std::to_string(ra.album) +
-                                   "|" + print + "|" + albums[i].dir});
-  }
-  long added = 0, changed = 0, gone = 0;
-  for (const auto &n : now) {
-    auto it = before.find(n.first);
-    if (it == before.end())
-      added++;
-    else if (it->second != n.second)
-      changed++;
-  }
-  for (const auto &b : before)
-    if (now.count(b.first) == 0)
-      gone++;
-
-  // Index and write everything at once.
+  std::string new_master = new_master_text(lines, owned_before, names, im->type);
+  for (const Track &t : im->tracks)
+    rec.others.push_back({"F", cache_line(t)});
+  Changes changes = album_changes(albums, old, &rec);
+  for (const Album &a : albums)
+    if (!a.troubles.empty())
+      rec.others.push_back({"T", trouble_line(a)});
   std::map<std::string, std::string> owned;
   for (size_t i = 0; i < names.size(); i++)
     owned[names[i]] = texts[i];
   KeyTexts keys = index_catalogue(new_master, dir, owned);
+
+  // What to write: a data file or master file already as it should be is
+  // left alone; the record is made last, with the stamps of the others.
   std::vector<Output> outputs;
-  Stamps kept;  // outputs that are already as they should be
+  Stamps kept;
+  std::string why;
   auto add = [&](const std::string &path, const std::string &text,
                  bool always) {
     std::string current;
@@ -669,30 +479,20 @@ int main(int argc, char **argv) {
   for (size_t i = 0; i < names.size(); i++)
     add(dir + names[i], texts[i], false);
   size_t record_at = outputs.size();
-  add(rec_path, "", true);
-  add(master, new_master, !master_exists);
-  add(base + ".kar", keys.kar, true);
-  add(base + ".kti", keys.kti, true);
-  add(base + ".kcu", keys.kcu, true);
-  add(base + ".sar", keys.sar, true);
-  add(base + ".sti", keys.sti, true);
-  add(base + ".scu", keys.scu, true);
+  add(im->rec_path, "", true);
+  add(im->master, new_master, !im->master_exists);
+  const std::pair<const char *, const std::string *> key_files[] = {
+      {".kar", &keys.kar}, {".kti", &keys.kti}, {".kcu", &keys.kcu},
+      {".sar", &keys.sar}, {".sti", &keys.sti}, {".scu", &keys.scu}};
+  for (const auto &kf : key_files)
+    add(im->base + kf.first, *kf.second, true);
   // The hand-typed data files the keys were made from.
   for (const std::string &l : lines_of_master(new_master)) {
     std::string n = master_name(l);
     if (!n.empty() && owned.count(n) == 0) {
-      std::string path = n[0] == '/' || n[0] == '\\' ? n : dir + n;
-      kept[data_path(path)] = stamp_of(data_path(path));
+      std::string path = data_path(n[0] == '/' || n[0] == '\\' ? n : dir + n);
+      kept[path] = stamp_of(path);
     }
-  }
-  for (const Album &a : albums) {
-    if (a.troubles.empty())
-      continue;
-    std::string list;
-    for (const std::string &t : a.troubles)
-      list += (list.empty() ? "" : ", ") + t;
-    rec.others.push_back({"T", a.artists + "|" + a.title + " (" + a.folder +
-                                   "): " + list});
   }
   std::vector<std::string> dropped;
   for (const std::string &d : old.data_files)
@@ -704,7 +504,7 @@ int main(int argc, char **argv) {
     const Stamps *both[] = {&kept, &written};
     for (const Stamps *s : both)
       for (const auto &w : *s)
-        if (w.first != rec_path)
+        if (w.first != im->rec_path)
           r.others.push_back({"W", std::to_string(w.second.size) + "|" +
                                        std::to_string(w.second.mtime) + "|" +
                                        in_folder(w.first, dir)});
@@ -713,20 +513,46 @@ int main(int argc, char **argv) {
   if (!commit_files(outputs, record_at, record_text, dropped, &why))
     die(shown(why) + "; nothing written");
 
-  // The summary, and the albums whose grouping had to settle a dispute.
-  std::string summary = shown(master) + ": " +
-      plural(static_cast<long>(albums.size()), "album", "albums") + " (" +
-      grouped(added) + " new, " + grouped(changed) + " changed, " +
-      grouped(gone) + " gone) from " +
-      plural(static_cast<long>(files), "file", "files") + " in " +
-      plural(static_cast<long>(roots.size()), "folder", "folders");
-  if (skipped > 0)
-    summary += "; " + plural(skipped, "file", "files") + " skipped";
-  fprintf(stderr, "%s\n", summary.c_str());
-  std::vector<std::string> troubles;
+  fprintf(stderr, "%s\n",
+          summary_line(shown(im->master), count, changes,
+                       static_cast<long>(im->usable.size()),
+                       static_cast<long>(im->roots.size()), im->skipped)
+              .c_str());
+  std::vector<std::string_view> troubles;
   for (const RecordOther &o : rec.others)
     if (o.kind == "T")
       troubles.push_back(o.rest);
   print_troubles(troubles);
-  return skipped > 0 ? 2 : 0;
+  return im->skipped > 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  Prog = "albums-import";
+  Import im;
+  parse_args(argc, argv, &im);
+  commit_init();
+  tags_init();
+  open_catalogue(&im);
+  choose_folders(&im);
+
+  walk_folders(im.roots, thread_count(), &im.found, &im.skipped, warn,
+               [](size_t n) { progress(n, 0, 0); });
+  if (nothing_changed(&im)) {
+    end_progress();
+    fprintf(stderr, "%s\n",
+            summary_line(shown(im.master), static_cast<long>(im.glance.albums),
+                         Changes(), static_cast<long>(im.found.size()),
+                         static_cast<long>(im.roots.size()), 0)
+                .c_str());
+    print_troubles(im.glance.troubles);
+    return 0;
+  }
+  if (im.rec_exists && !im.parsed)
+    full_record(&im);
+
+  read_tracks(&im);
+  std::vector<Album> albums = group_albums(im.usable, im.roots);
+  return write_catalogue(&im, albums);
 }

@@ -446,11 +446,11 @@ TEST(Limits, ALibraryThatDoesNotFitWritesNothing) {
     const char *err;
   } cases[] = {
       {fifty, "",
-       "albums-import: music.mst: the library has 1 albums, but only 0 fit (at most 500 "
+       "albums-import: music.mst: the library has 1 album, but only 0 fit (at most 500 "
        "albums a data file, 50 data files and 32,767 albums in a catalogue, 50 data files "
        "and 0 albums typed by hand); nothing written\n"},
       {"h0.dat|cd\n", many,
-       "albums-import: music.mst: the library has 1 albums, but only 0 fit (at most 500 "
+       "albums-import: music.mst: the library has 1 album, but only 0 fit (at most 500 "
        "albums a data file, 50 data files and 32,767 albums in a catalogue, 1 data file "
        "and 32,767 albums typed by hand); nothing written\n"},
   };
@@ -476,7 +476,7 @@ TEST(Limits, CutLongerThanTheFormatHoldsIsRefused) {
   ::Run r = run_import(dir, {"music.mst", "lib"});
   EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/lib/long.wav: longer than 32767 "
                    "seconds (546:07); skipped\n"
-                   "music.mst: 1 album (1 new, 0 changed, 0 gone) from 2 files in 1 folder; "
+                   "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 file in 1 folder; "
                    "1 file skipped\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(dir.read("music-import-01.dat"), "Unknown Artist|lib||WAV|.\n short|0:01\n");
