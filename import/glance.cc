@@ -1,6 +1,7 @@
 // The quick look: one pass over the text, no copy of any line.
 #include "glance.h"
 
+#include <climits>
 #include <cstring>
 
 #include "record.h"
@@ -11,8 +12,12 @@ namespace {
 bool number(std::string_view *s, long long *out) {
   size_t i = 0;
   long long v = 0;
-  while (i < s->size() && i < 19 && (*s)[i] >= '0' && (*s)[i] <= '9')
-    v = v * 10 + ((*s)[i++] - '0');
+  for (; i < s->size() && (*s)[i] >= '0' && (*s)[i] <= '9'; i++) {
+    int d = (*s)[i] - '0';
+    if (v > (LLONG_MAX - d) / 10)
+      return false;
+    v = v * 10 + d;
+  }
   if (i == 0 || i >= s->size() || (*s)[i] != '|')
     return false;
   *out = v;

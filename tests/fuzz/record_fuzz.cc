@@ -1,11 +1,14 @@
 // The import record reader, on records the importer did not write: a
 // record it accepts is written back in a form it reads to the same
 // record, and writing that again changes nothing; every cache line it
-// accepts reads back the same after being written again.
+// accepts reads back the same after being written again; and the quick
+// look, where it reads the record too, sees the same folders, data files
+// and albums.
 #include <string>
 
 #include "cache.h"
 #include "fuzz.h"
+#include "glance.h"
 #include "record.h"
 
 static bool same(const Record &a, const Record &b) {
@@ -36,9 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);
   Record rec;
   std::string why;
+  Glance g;
+  bool glanced = glance_record(text, &g);
   if (!parse_record(text, &rec, &why)) {
     MUST(why.compare(0, 5, "line ") == 0);
     return 0;
+  }
+  if (glanced) {
+    MUST(g.folders == rec.folders);
+    MUST(g.data_files == rec.data_files);
+    MUST(g.albums == rec.albums.size());
   }
   std::string written = format_record(rec);
   Record again;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "glance.h"
 #include "record.h"
 
 namespace {
@@ -66,6 +67,42 @@ TEST(Record, DamagedLinesAreRefusedWithTheirNumber) {
     EXPECT_FALSE(parse_record(c.text, &rec, &why)) << c.text;
     EXPECT_EQ(why, c.why) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Glance, SeesTheFilesAndStampsWithoutReadingEveryLine) {
+  const std::string text =
+      "albums-import record 1\r\n"
+      "R|/m\n"
+      "D|music-import-01.dat\n"
+      "A|music-import-01.dat|1|Kestrel|Lamp\n"
+      "C|music-import-01.dat|1|1|61400|One|/m/a|b.flac\n"
+      "F|12345|1797286781329879389|FLAC|61400|0|1|0||||Lamp|One|/m/a|b.flac\n"
+      "W|168|1797286781000000001|music-import-01.dat\n"
+      "T|Kestrel|Lamp (a): missing track numbers\n"
+      "ZZ|anything\n";
+  Glance g;
+  ASSERT_TRUE(glance_record(text, &g));
+  EXPECT_EQ(g.folders, std::vector<std::string>{"/m"});
+  EXPECT_EQ(g.data_files, std::vector<std::string>{"music-import-01.dat"});
+  EXPECT_EQ(g.albums, 1u);
+  ASSERT_EQ(g.files.size(), 1u);
+  EXPECT_EQ(g.files[0].path, "/m/a|b.flac");
+  EXPECT_EQ(g.files[0].size, 12345);
+  EXPECT_EQ(g.files[0].mtime, 1797286781329879389LL);
+  EXPECT_EQ(g.files[0].length_ms, 61400);
+  ASSERT_EQ(g.written.size(), 1u);
+  EXPECT_EQ(g.written[0].name, "music-import-01.dat");
+  EXPECT_EQ(g.written[0].mtime, 1797286781000000001LL);
+  EXPECT_EQ(g.troubles, std::vector<std::string_view>{"Kestrel|Lamp (a): missing track numbers"});
+
+  for (const char *bad : {"albums-import record 2\n",
+                          "albums-import record 1\nF|99999999999999999999|1|x|1|0|0|0|||||t|/p\n",
+                          "albums-import record 1\nW|1|2|\n", "albums-import record 1\nr|x\n"})
+    EXPECT_FALSE(glance_record(bad, &g)) << bad;
 }
 
 }  // namespace
