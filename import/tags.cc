@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -30,6 +31,7 @@
 #include <taglib/wavpackfile.h>
 
 #include "mp3_length.h"
+#include "text.h"
 
 namespace {
 
@@ -110,6 +112,77 @@ int number(const std::string &text) {
   return digits == 0 ? 0 : static_cast<int>(n);
 }
 
+uint32_t le32(const TagLib::ByteVector &v, unsigned at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(v[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 3])) << 24;
+}
+
+typedef std::map<std::string, std::vector<std::string>> RawComments;
+
+// The entries of a Vorbis comment block whose value is not valid UTF-8,
+// read as Latin-1: TagLib drops them, but such files exist.
+void latin1_entries(const TagLib::ByteVector &block, RawComments *out) {
+  unsigned size = block.size();
+  if (size < 8)
+    return;
+  uint32_t vendor = le32(block, 0);
+  if (vendor > size - 8)
+    return;
+  unsigned at = 4 + vendor;
+  uint32_t count = le32(block, at);
+  at += 4;
+  for (uint32_t i = 0; i < count && size - at >= 4; i++) {
+    uint32_t len = le32(block, at);
+    at += 4;
+    if (len > size - at)
+      return;
+    std::string entry(block.data() + at, len);
+    at += len;
+    size_t eq = entry.find('=');
+    if (eq == std::string::npos)
+      continue;
+    std::string value = entry.substr(eq + 1);
+    if (as_utf8(value) == value)
+      continue;  // valid: TagLib has it
+    std::string name = entry.substr(0, eq);
+    for (char &c : name)
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    (*out)[name].push_back(as_utf8(value));
+  }
+}
+
+// The Vorbis comment block of a FLAC, Ogg Vorbis or Opus file, read
+// through TagLib's own file access; empty for other files.
+TagLib::ByteVector comment_block(TagLib::File *f) {
+  if (dynamic_cast<TagLib::Ogg::Vorbis::File *>(f) != nullptr)
+    return static_cast<TagLib::Ogg::File *>(f)->packet(1).mid(7);
+  if (dynamic_cast<TagLib::Ogg::Opus::File *>(f) != nullptr)
+    return static_cast<TagLib::Ogg::File *>(f)->packet(1).mid(8);
+  if (dynamic_cast<TagLib::FLAC::File *>(f) == nullptr)
+    return TagLib::ByteVector();
+  // fLaC, then metadata blocks: a type byte (high bit on the last one)
+  // and a 24-bit length.
+  f->seek(0);
+  if (f->readBlock(4) != "fLaC")
+    return TagLib::ByteVector();
+  for (int blocks = 0; blocks < 128; blocks++) {
+    TagLib::ByteVector head = f->readBlock(4);
+    if (head.size() != 4)
+      break;
+    unsigned char type = static_cast<unsigned char>(head[0]);
+    long len = static_cast<long>(head.toUInt(1U, 3U, true));
+    if ((type & 0x7F) == 4)
+      return f->readBlock(static_cast<unsigned long>(len));
+    if (type & 0x80)
+      break;
+    f->seek(len, TagLib::File::Current);
+  }
+  return TagLib::ByteVector();
+}
+
 }  // namespace
 
 void tags_init() {
@@ -162,6 +235,19 @@ bool read_tags(Track *t, std::string *why) {
   t->album = first(pm, "ALBUM");
   t->title = first(pm, "TITLE");
   t->date = first(pm, "DATE");
+  RawComments raw;
+  latin1_entries(comment_block(f), &raw);
+  auto fill = [&raw](const char *key, std::vector<std::string> *v) {
+    if (v->empty() && raw.count(key) != 0)
+      *v = raw[key];
+  };
+  fill("ALBUMARTIST", &t->album_artists);
+  fill("ARTIST", &t->artists);
+  for (auto one : {std::make_pair("ALBUM", &t->album),
+                   std::make_pair("TITLE", &t->title),
+                   std::make_pair("DATE", &t->date)})
+    if (one.second->empty() && raw.count(one.first) != 0)
+      *one.second = raw[one.first][0];
   t->disc = number(first(pm, "DISCNUMBER"));
   t->track = number(first(pm, "TRACKNUMBER"));
   t->compilation = number(first(pm, "COMPILATION")) != 0;

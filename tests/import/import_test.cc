@@ -133,12 +133,23 @@ TEST(Text, TagsAreMendedInTheCatalogue) {
               {{"ALBUMARTIST", {"AC|DC", "Tilde~Band"}},
                {"ALBUM", {"Tab\tAlbum"}}});
   make_audio(dir, "lib/b/03 Caf\xe9.wav", Kind::WAV);  // a Latin-1 file name
+  // Vorbis comments in Latin-1, which encoders refuse to write: written
+  // as ASCII, then patched byte for byte.
+  make_tagged(dir, "lib/c/1.flac", Kind::FLAC,
+              {{"ARTIST", {"CafQ"}}, {"ALBUM", {"Latin"}}, {"TITLE", {"NaQve"}},
+               {"TRACKNUMBER", {"1"}}});
+  std::string flac = dir.read("lib/c/1.flac");
+  flac.replace(flac.find("CafQ"), 4, "Caf\xe9");
+  flac.replace(flac.find("NaQve"), 5, "Na\xefve");
+  dir.write("lib/c/1.flac", flac);
   ::Run r = run_import(dir, {"music.mst", "lib"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.read("music-import-01.dat"),
             "AC/DC~Tilde-Band|Tab Album||mixed|a\n"
             " Bar/Title|0:01|Line Break\n"
             " No Title|0:01\n"
+            "Caf\xc3\xa9|Latin||FLAC|c\n"
+            " Na\xc3\xafve|0:01\n"
             "Unknown Artist|b||WAV|b\n"
             " Caf\xc3\xa9|0:01\n");
 }
