@@ -191,9 +191,26 @@ void full_record(Import *im) {
   im->parsed = true;
 }
 
-// Checks the master file's name and folder, takes the lock, and reads
-// what the last import left: a quick look at the record (the whole of it
-// only when the look finds something wrong) and the master file.
+// The folders named on the command line, as absolute paths.  Checked
+// before anything is made, the lock file included.
+void resolve_new_folders(Import *im) {
+  for (std::string &arg : im->new_folders) {
+    char real[PATH_MAX];
+    struct stat st;
+    if (realpath(arg.c_str(), real) == nullptr)
+      die(shown(arg) + ": " + strerror(errno));
+    if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+      die(shown(arg) + ": not a folder");
+    if (strpbrk(real, "\n\r") != nullptr)
+      die(shown(arg) + ": a line end in its name");
+    arg = real;
+  }
+}
+
+// Checks the master file's name and folder and the folders named, takes
+// the lock, and reads what the last import left: a quick look at the
+// record (the whole of it only when the look finds something wrong) and
+// the master file.
 void open_catalogue(Import *im) {
   const std::string &master = im->master;
   size_t slash = master.rfind('/');
@@ -209,6 +226,10 @@ void open_catalogue(Import *im) {
   if (stat(im->dir.empty() ? "." : im->dir.c_str(), &st) != 0 ||
       !S_ISDIR(st.st_mode))
     die(shown(master) + ": the folder of the master file does not exist");
+  resolve_new_folders(im);
+  if (im->new_folders.empty() && access(im->rec_path.c_str(), F_OK) != 0)
+    die(shown(master) +
+        ": no folder to import; name one after the master file");
   std::string why;
   if (!take_lock(im->base + ".lock", &why))
     die(shown(master) + ": " + why);
@@ -231,18 +252,9 @@ void choose_folders(Import *im) {
           "(remove its R line from " + shown(im->rec_path) + " to drop it)");
     im->roots.push_back(f);
   }
-  for (const std::string &arg : im->new_folders) {
-    char real[PATH_MAX];
-    struct stat st;
-    if (realpath(arg.c_str(), real) == nullptr)
-      die(shown(arg) + ": " + strerror(errno));
-    if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
-      die(shown(arg) + ": not a folder");
-    if (strpbrk(real, "\n\r") != nullptr)
-      die(shown(arg) + ": a line end in its name");
-    if (std::find(im->roots.begin(), im->roots.end(), real) == im->roots.end())
-      im->roots.push_back(real);
-  }
+  for (const std::string &f : im->new_folders)
+    if (std::find(im->roots.begin(), im->roots.end(), f) == im->roots.end())
+      im->roots.push_back(f);
   if (im->roots.empty())
     die(shown(im->master) +
         ": no folder to import; name one after the master file");

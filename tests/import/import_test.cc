@@ -410,9 +410,7 @@ TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
     ::Run r = run_import(dir, c.args);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(dir.exists("music.mst"));
-    EXPECT_FALSE(dir.exists("music.imp"));
-    EXPECT_FALSE(dir.exists("music.sar"));
+    EXPECT_EQ(run_program("/bin/ls", {}, "", dir.path()).out, "file.txt\nlib\n");
   }
 }
 
