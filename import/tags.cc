@@ -231,10 +231,14 @@ bool read_tags(Track *t, std::string *why) {
 
   TagLib::PropertyMap pm = f->properties();
   t->album_artists = values(pm, "ALBUMARTIST");
+  if (t->album_artists.empty())  // as some taggers spell it
+    t->album_artists = values(pm, "ALBUM ARTIST");
   t->artists = values(pm, "ARTIST");
   t->album = first(pm, "ALBUM");
   t->title = first(pm, "TITLE");
   t->date = first(pm, "DATE");
+  if (t->date.empty())
+    t->date = first(pm, "YEAR");
   RawComments raw;
   latin1_entries(comment_block(f), &raw);
   auto fill = [&raw](const char *key, std::vector<std::string> *v) {

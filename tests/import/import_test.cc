@@ -154,6 +154,16 @@ TEST(Text, TagsAreMendedInTheCatalogue) {
             " Caf\xc3\xa9|0:01\n");
 }
 
+TEST(Text, AlbumArtistAndYearAsOtherTaggersSpellThem) {
+  ScratchDir dir;
+  make_tagged(dir, "lib/1.flac", Kind::FLAC,
+              {{"ALBUM ARTIST", {"Kestrel"}}, {"ARTIST", {"Nora"}}, {"ALBUM", {"Lamp"}},
+               {"TITLE", {"One"}}, {"YEAR", {"1999"}}, {"TRACKNUMBER", {"1"}}});
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Kestrel|Lamp|1999|FLAC|.\n One|0:01|Nora\n");
+}
+
 TEST(Reimport, AddsChangesAndRemovesAndReadsOnlyWhatChanged) {
   ScratchDir dir;
   for (const char *album : {"Alpha", "Beta", "Gamma"})
