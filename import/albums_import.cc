@@ -1,0 +1,570 @@
+// albums-import: builds and keeps up to date the catalogue of a master
+// file from folders of music files.  The stages: find the files, read
+// their tags (on all cores, only files new or changed since the record
+// was written), group them into albums, and write the data files, the
+// master file, the record and the key files all at once.
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "cache.h"
+#include "catalogue.h"
+#include "commit.h"
+#include "define.h"
+#include "glance.h"
+#include "group.h"
+#include "index.h"
+#include "master.h"
+#include "record.h"
+#include "summary.h"
+#include "tags.h"
+#include "walk.h"
+
+namespace {
+
+const char *const USAGE = "usage: %s [-t TYPE] [-q] MASTER [FOLDER ...]\n";
+
+// Progress is shown on a terminal only; messages clear its line first.
+bool show_progress = false;
+bool progress_shown = false;
+std::mutex out_mutex;
+
+void clear_progress() {
+  if (progress_shown) {
+    fputs("\r\033[K", stderr);
+    progress_shown = false;
+  }
+}
+
+void warn(const std::string &text) {
+  std::lock_guard<std::mutex> lock(out_mutex);
+  clear_progress();
+  fprintf(stderr, "%s: %s\n", Prog, text.c_str());
+}
+
+// The one fatal end: nothing has been written when it is called.
+[[noreturn]] void die(const std::string &text) {
+  warn(text);
+  exit(1);
+}
+
+// At most ten updates a second: the line is for the eye.
+void progress(size_t found, size_t read, double rate) {
+  static std::chrono::steady_clock::time_point last;
+  if (!show_progress)
+    return;
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+  if (progress_shown && now - last < std::chrono::milliseconds(100))
+    return;
+  last = now;
+  std::lock_guard<std::mutex> lock(out_mutex);
+  fprintf(stderr, "\r\033[K%zu files found, %zu read, %.0f files a second",
+          found, read, rate);
+  progress_shown = true;
+}
+
+void end_progress() {
+  std::lock_guard<std::mutex> lock(out_mutex);
+  clear_progress();
+  show_progress = false;
+}
+
+// A path as shown in a message: control characters as "?".
+std::string shown(const std::string &path) {
+  std::string s = path;
+  for (char &c : s)
+    if (static_cast<unsigned char>(c) < 0x20)
+      c = '?';
+  return s;
+}
+
+// False only when the file exists and cannot be read.
+bool read_file(const std::string &path, std::string *text, bool *exists) {
+  FILE *fp = fopen(path.c_str(), "rb");
+  *exists = fp != nullptr;
+  text->clear();
+  if (fp == nullptr)
+    return errno == ENOENT;
+  struct stat st;
+  if (fstat(fileno(fp), &st) == 0 && st.st_size > 0)
+    text->reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
+    text->append(buf, n);
+  bool ok = ferror(fp) == 0;
+  fclose(fp);
+  return ok;
+}
+
+unsigned thread_count() {
+  const char *env = getenv("ALBUMS_IMPORT_THREADS");
+  if (env != nullptr && *env != '\0') {
+    char *end;
+    long n = strtol(env, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 256)
+      return static_cast<unsigned>(n);
+  }
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : n;
+}
+
+// path relative to the catalogue's folder dir when it lies there: the
+// record stays true when the catalogue is reached by another path.
+std::string in_folder(const std::string &path, const std::string &dir) {
+  if (!dir.empty() && path.compare(0, dir.size(), dir) == 0)
+    return path.substr(dir.size());
+  return path;
+}
+
+// Everything one import knows, stage by stage.
+struct Import {
+  std::string master;    // as given
+  std::string dir;       // its folder, "" or ending in "/"
+  std::string base;      // master without its extension
+  std::string rec_path;  // the record
+  std::string type;      // of the imported data files; "" until known
+  std::vector<std::string> new_folders;
+
+  std::string rec_text;  // the last import's record, when there is one
+  bool rec_exists = false;
+  Glance glance;
+  bool glanced = false;
+  Record old;
+  bool parsed = false;
+  std::string master_text;
+  bool master_exists = false;
+
+  std::vector<std::string> roots;
+  std::vector<FoundFile> found;
+  int skipped = 0;
+  std::vector<Track> tracks;  // read or remembered, in path order
+  std::vector<Track> usable;  // those that go into the catalogue
+};
+
+void parse_args(int argc, char **argv, Import *im) {
+  bool quiet = false;
+  int opt;
+  while ((opt = getopt(argc, argv, "t:q")) != -1) {
+    if (opt == 't') {
+      im->type = optarg;
+      if (!valid_type(im->type))
+        die("invalid type " + shown(im->type) +
+            " (cd, or a word beginning with cas or rec)");
+    } else if (opt == 'q') {
+      quiet = true;
+    } else {
+      fprintf(stderr, USAGE, Prog);
+      exit(1);
+    }
+  }
+  if (optind >= argc) {
+    fprintf(stderr, USAGE, Prog);
+    exit(1);
+  }
+  show_progress = !quiet && isatty(STDERR_FILENO);
+  im->master = argv[optind++];
+  for (; optind < argc; optind++)
+    im->new_folders.push_back(argv[optind]);
+}
+
+void full_record(Import *im) {
+  std::string why;
+  if (!parse_record(im->rec_text, &im->old, &why))
+    die(shown(im->rec_path) + ": " + why +
+        "; move it away to import anew (its data files stay as typed by hand)");
+  im->parsed = true;
+}
+
+// The folders named on the command line, as absolute paths.  Checked
+// before anything is made, the lock file included.
+void resolve_new_folders(Import *im) {
+  for (std::string &arg : im->new_folders) {
+    char real[PATH_MAX];
+    struct stat st;
+    if (realpath(arg.c_str(), real) == nullptr)
+      die(shown(arg) + ": " + strerror(errno));
+    if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+      die(shown(arg) + ": not a folder");
+    if (strpbrk(real, "\n\r") != nullptr)
+      die(shown(arg) + ": a line end in its name");
+    arg = real;
+  }
+}
+
+// Checks the master file's name and folder and the folders named, takes
+// the lock, and reads what the last import left: a quick look at the
+// record (the whole of it only when the look finds something wrong) and
+// the master file.
+void open_catalogue(Import *im) {
+  const std::string &master = im->master;
+  size_t slash = master.rfind('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = master.rfind('.');
+  if (dot == std::string::npos || dot <= start)
+    die(shown(master) +
+        ": the master file's name needs an extension, such as music.mst");
+  im->dir = master.substr(0, start);
+  im->base = master.substr(0, dot);
+  im->rec_path = record_path(master);
+  struct stat st;
+  if (stat(im->dir.empty() ? "." : im->dir.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode))
+    die(shown(master) + ": the folder of the master file does not exist");
+  resolve_new_folders(im);
+  if (im->new_folders.empty() && access(im->rec_path.c_str(), F_OK) != 0)
+    die(shown(master) +
+        ": no folder to import; name one after the master file");
+  std::string why;
+  if (!take_lock(im->base + ".lock", &why))
+    die(shown(master) + ": " + why);
+
+  if (!read_file(im->rec_path, &im->rec_text, &im->rec_exists))
+    die(shown(im->rec_path) + ": " + strerror(errno));
+  im->glanced = im->rec_exists && glance_record(im->rec_text, &im->glance);
+  if (im->rec_exists && !im->glanced)
+    full_record(im);
+  if (!read_file(master, &im->master_text, &im->master_exists))
+    die(shown(master) + ": " + strerror(errno));
+}
+
+// The folders: those remembered, then those new on the command line.
+void choose_folders(Import *im) {
+  for (const std::string &f : im->parsed ? im->old.folders : im->glance.folders) {
+    struct stat st;
+    if (stat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      die(shown(f) + ": imported before but gone; nothing written "
+          "(remove its R line from " + shown(im->rec_path) + " to drop it)");
+    im->roots.push_back(f);
+  }
+  for (const std::string &f : im->new_folders)
+    if (std::find(im->roots.begin(), im->roots.end(), f) == im->roots.end())
+      im->roots.push_back(f);
+  if (im->roots.empty())
+    die(shown(im->master) +
+        ": no folder to import; name one after the master file");
+}
+
+// Nothing changed since the last import: the same folders and type, the
+// same files with the same sizes and times, every one of them imported,
+// and every file the last import wrote or indexed as it left it.  Sorts
+// the found files by path.
+bool nothing_changed(Import *im) {
+  const Glance &g = im->glance;
+  if (!im->glanced || g.folders != im->roots || im->skipped != 0 ||
+      im->found.size() != g.files.size() || g.written.empty())
+    return false;
+  if (!im->type.empty() &&
+      type_before(lines_of_master(im->master_text), g.data_files) != im->type)
+    return false;
+  std::sort(im->found.begin(), im->found.end(),
+            [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
+  for (size_t i = 0; i < im->found.size(); i++) {
+    const FoundFile &f = im->found[i];
+    const GlanceFile &c = g.files[i];
+    if (c.path != f.path || c.size != f.size || c.mtime != f.mtime ||
+        cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
+      return false;
+  }
+  for (const GlanceStamp &w : g.written) {
+    std::string name(w.name);
+    Stamp s = stamp_of(name[0] == '/' ? name : im->dir + name);
+    if (s.size != w.size || s.mtime != w.mtime)
+      return false;
+  }
+  return true;
+}
+
+// The F lines of the record by path, each parsed only when its file is
+// used.
+struct CacheEntry {
+  long long size;
+  long long mtime;
+  const std::string *line;
+};
+
+void add_cache_entry(const std::string &rest,
+                     std::unordered_map<std::string, CacheEntry> *cached) {
+  // size|mtime|...|path: the path after the twelfth bar.
+  size_t at = 0, bar1 = 0, bar2 = 0;
+  for (int i = 0; i < 12; i++) {
+    at = rest.find('|', at);
+    if (at == std::string::npos)
+      return;
+    if (i == 0)
+      bar1 = at;
+    if (i == 1)
+      bar2 = at;
+    at++;
+  }
+  CacheEntry e;
+  char *end;
+  e.size = strtoll(rest.c_str(), &end, 10);
+  if (end != rest.c_str() + bar1)
+    return;
+  e.mtime = strtoll(rest.c_str() + bar1 + 1, &end, 10);
+  if (end != rest.c_str() + bar2)
+    return;
+  e.line = &rest;
+  (*cached)[rest.substr(at)] = e;
+}
+
+// Reads the tags of tracks on threads threads; *errors gets the reason
+// of each file that could not be read (empty for the others).
+void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
+                unsigned threads, size_t found) {
+  std::atomic<size_t> next(0), done(0);
+  auto work = [&]() {
+    for (;;) {
+      size_t i = next++;
+      if (i >= tracks->size())
+        return;
+      std::string why;
+      if (!read_tags(&(*tracks)[i], &why))
+        (*errors)[i] = why.empty() ? "cannot read" : why;
+      done++;
+    }
+  };
+  std::vector<std::thread> pool;
+  threads = std::max(1u, std::min<unsigned>(threads, tracks->size()));
+  for (unsigned k = 0; k < threads; k++)
+    pool.emplace_back(work);
+  auto start = std::chrono::steady_clock::now();
+  while (show_progress && done < tracks->size()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    double secs = std::chrono::duration<double>(
+                      std::chrono::steady_clock::now() - start).count();
+    progress(found, done, secs > 0 ? done / secs : 0);
+  }
+  for (std::thread &t : pool)
+    t.join();
+}
+
+// The tracks of the found files: remembered when the record knows the
+// file as it is, read otherwise.  Files that cannot be read, whose path
+// cannot be recorded, or that are too long for a cut line are reported
+// and skipped.
+void read_tracks(Import *im) {
+  std::unordered_map<std::string, CacheEntry> cached;
+  cached.reserve(im->found.size());
+  for (const RecordOther &o : im->old.others)
+    if (o.kind == "F")
+      add_cache_entry(o.rest, &cached);
+
+  std::vector<Track> to_read;
+  for (const FoundFile &f : im->found) {
+    if (f.path.find_first_of("\n\r") != std::string::npos) {
+      warn(shown(f.path) + ": a line end in its name; not imported");
+      im->skipped++;
+      continue;
+    }
+    Track t;
+    auto it = cached.find(f.path);
+    if (it != cached.end() && it->second.size == f.size &&
+        it->second.mtime == f.mtime && parse_cache_line(*it->second.line, &t)) {
+      t.root = f.root;
+      im->tracks.push_back(t);
+      continue;
+    }
+    t.path = f.path;
+    t.root = f.root;
+    t.size = f.size;
+    t.mtime = f.mtime;
+    to_read.push_back(t);
+  }
+  std::vector<std::string> errors(to_read.size());
+  read_files(&to_read, &errors, thread_count(), im->found.size());
+  end_progress();
+  for (size_t i = 0; i < to_read.size(); i++) {
+    if (errors[i].empty()) {
+      im->tracks.push_back(to_read[i]);
+      continue;
+    }
+    warn(shown(to_read[i].path) + ": " + errors[i] + "; skipped");
+    im->skipped++;
+  }
+  std::sort(im->tracks.begin(), im->tracks.end(),
+            [](const Track &a, const Track &b) { return a.path < b.path; });
+  for (const Track &t : im->tracks) {
+    if (cut_seconds(t.length_ms) > MAX_CUT_SECONDS) {
+      warn(shown(t.path) + ": longer than 32767 seconds (546:07); skipped");
+      im->skipped++;
+      continue;
+    }
+    im->usable.push_back(t);
+  }
+}
+
+// Writes the catalogue of albums, all or nothing, and says what it did.
+// Returns the exit status.
+int write_catalogue(Import *im, const std::vector<Album> &albums) {
+  const Record &old = im->old;
+  const std::string &dir = im->dir;
+
+  // The master's lines: the importer's own, and the hand-typed ones.
+  std::vector<std::string> lines = lines_of_master(im->master_text);
+  std::set<std::string> owned_before(old.data_files.begin(),
+                                     old.data_files.end());
+  std::set<std::string> hand_names;
+  std::string hand_text;
+  for (const std::string &l : lines) {
+    std::string n = master_name(l);
+    if (owned_before.count(n) != 0)
+      continue;
+    hand_text += l;
+    if (!n.empty())
+      hand_names.insert(n);
+  }
+  if (im->type.empty())
+    im->type = type_before(lines, old.data_files);
+  if (!valid_type(im->type))
+    im->type = "cd";
+
+  // The format's limits, counting what was typed by hand.
+  int hand_files = data_lines(hand_text);
+  long hand_albums = index_catalogue(hand_text, dir, {}).albums;
+  long room = std::min<long>(
+      std::max(0, MAX_DATA_FILES - hand_files) * long(ALBUMS_PER_FILE),
+      std::max(0L, MAX_ALBUMS - hand_albums));
+  long count = static_cast<long>(albums.size());
+  if (count > room)
+    die(shown(im->master) + ": the library has " +
+        plural(count, "album", "albums") + ", but only " + grouped(room) +
+        " fit (at most 500 albums a data file, 50 data files and 32,767 "
+        "albums in a catalogue, " +
+        plural(hand_files, "data file", "data files") + " and " +
+        plural(hand_albums, "album", "albums") + " typed by hand); nothing written");
+
+  // The texts.
+  Record rec;
+  rec.folders = im->roots;
+  size_t need = (albums.size() + ALBUMS_PER_FILE - 1) / ALBUMS_PER_FILE;
+  std::vector<std::string> names =
+      data_names(im->master, dir, need, old.data_files, hand_names);
+  rec.data_files = names;
+  std::vector<std::string> texts = data_texts(albums, names, &rec);
+  std::string new_master = new_master_text(lines, owned_before, names, im->type);
+  for (const Track &t : im->tracks)
+    rec.others.push_back({"F", cache_line(t)});
+  Changes changes = album_changes(albums, old, &rec);
+  for (const Album &a : albums)
+    if (!a.troubles.empty())
+      rec.others.push_back({"T", trouble_line(a)});
+  std::map<std::string, std::string> owned;
+  for (size_t i = 0; i < names.size(); i++)
+    owned[names[i]] = texts[i];
+  KeyTexts keys = index_catalogue(new_master, dir, owned);
+
+  // What to write: a data file or master file already as it should be is
+  // left alone; the record is made last, with the stamps of the others.
+  std::vector<Output> outputs;
+  Stamps kept;
+  std::string why;
+  auto add = [&](const std::string &path, const std::string &text,
+                 bool always) {
+    std::string current;
+    bool exists;
+    if (!always && read_file(path, &current, &exists) && exists &&
+        current == text) {
+      kept[path] = stamp_of(path);
+      return;
+    }
+    if (!check_target(path, &why))
+      die(shown(why) + "; nothing written");
+    outputs.push_back({path, text});
+  };
+  for (size_t i = 0; i < names.size(); i++)
+    add(dir + names[i], texts[i], false);
+  size_t record_at = outputs.size();
+  add(im->rec_path, "", true);
+  add(im->master, new_master, !im->master_exists);
+  const std::pair<const char *, const std::string *> key_files[] = {
+      {".kar", &keys.kar}, {".kti", &keys.kti}, {".kcu", &keys.kcu},
+      {".sar", &keys.sar}, {".sti", &keys.sti}, {".scu", &keys.scu}};
+  for (const auto &kf : key_files)
+    add(im->base + kf.first, *kf.second, true);
+  // The hand-typed data files the keys were made from.
+  for (const std::string &l : lines_of_master(new_master)) {
+    std::string n = master_name(l);
+    if (!n.empty() && owned.count(n) == 0) {
+      std::string path = data_path(n[0] == '/' || n[0] == '\\' ? n : dir + n);
+      kept[path] = stamp_of(path);
+    }
+  }
+  std::vector<std::string> dropped;
+  for (const std::string &d : old.data_files)
+    if (std::find(names.begin(), names.end(), d) == names.end() &&
+        hand_names.count(d) == 0)
+      dropped.push_back(dir + d);
+  auto record_text = [&](const Stamps &written) {
+    Record r = rec;
+    const Stamps *both[] = {&kept, &written};
+    for (const Stamps *s : both)
+      for (const auto &w : *s)
+        if (w.first != im->rec_path)
+          r.others.push_back({"W", std::to_string(w.second.size) + "|" +
+                                       std::to_string(w.second.mtime) + "|" +
+                                       in_folder(w.first, dir)});
+    return format_record(r);
+  };
+  if (!commit_files(outputs, record_at, record_text, dropped, &why))
+    die(shown(why) + "; nothing written");
+
+  fprintf(stderr, "%s\n",
+          summary_line(shown(im->master), count, changes,
+                       static_cast<long>(im->usable.size()),
+                       static_cast<long>(im->roots.size()), im->skipped)
+              .c_str());
+  std::vector<std::string_view> troubles;
+  for (const RecordOther &o : rec.others)
+    if (o.kind == "T")
+      troubles.push_back(o.rest);
+  print_troubles(troubles);
+  return im->skipped > 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  Prog = "albums-import";
+  Import im;
+  parse_args(argc, argv, &im);
+  commit_init();
+  tags_init();
+  open_catalogue(&im);
+  choose_folders(&im);
+
+  walk_folders(im.roots, thread_count(), &im.found, &im.skipped, warn,
+               [](size_t n) { progress(n, 0, 0); });
+  if (nothing_changed(&im)) {
+    end_progress();
+    fprintf(stderr, "%s\n",
+            summary_line(shown(im.master), static_cast<long>(im.glance.albums),
+                         Changes(), static_cast<long>(im.found.size()),
+                         static_cast<long>(im.roots.size()), 0)
+                .c_str());
+    print_troubles(im.glance.troubles);
+    return 0;
+  }
+  if (im.rec_exists && !im.parsed)
+    full_record(&im);
+
+  read_tracks(&im);
+  std::vector<Album> albums = group_albums(im.usable, im.roots);
+  return write_catalogue(&im, albums);
+}
