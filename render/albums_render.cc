@@ -55,6 +55,7 @@ long seconds_option(int opt, const char *text) {
 options parse_options(int argc, char **argv) {
   options o;
   int ch;
+  opterr = 0;
   while ((ch = getopt(argc, argv, "ag:l:o:")) != -1) {
     switch (ch) {
       case 'a':
@@ -70,6 +71,10 @@ options parse_options(int argc, char **argv) {
         o.dir = optarg;
         break;
       default:
+        if (optopt == 'g' || optopt == 'l' || optopt == 'o')
+          eprintf("%s: option -%c needs a value\n", Prog, optopt);
+        else
+          eprintf("%s: unknown option -%c\n", Prog, optopt);
         usage(stderr);
         fatal_exit(1);
     }
