@@ -1,0 +1,157 @@
+// All-or-nothing writing and the import lock.
+#include "commit.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The temporary files not yet renamed, for the signal handler.  Filled
+// before any of them is created; the count says how many may exist.
+std::vector<std::unique_ptr<char[]>> temp_names;
+volatile sig_atomic_t temp_count = 0;
+
+const char *const TEMP_SUFFIX = ".import-tmp";
+
+void on_signal(int sig) {
+  for (sig_atomic_t i = 0; i < temp_count; i++)
+    unlink(temp_names[i].get());
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+const int held_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void hold_signals(int how) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : held_signals)
+    sigaddset(&set, s);
+  sigprocmask(how, &set, nullptr);
+}
+
+bool write_all(const std::string &path, const std::string &text,
+               std::string *why) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW |
+                                  O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *why = path + ": " + strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      *why = path + ": " + strerror(n < 0 ? errno : ENOSPC);
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) {
+    *why = path + ": " + strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void remove_temps() {
+  hold_signals(SIG_BLOCK);
+  for (sig_atomic_t i = 0; i < temp_count; i++)
+    unlink(temp_names[i].get());
+  temp_count = 0;
+  hold_signals(SIG_UNBLOCK);
+}
+
+}  // namespace
+
+void commit_init() {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int s : held_signals)
+    sigaddset(&sa.sa_mask, s);
+  for (int s : held_signals)
+    sigaction(s, &sa, nullptr);
+  // A file size limit makes writes fail, reported like a full disk,
+  // rather than ending the program half-way.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+bool check_target(const std::string &path, std::string *why) {
+  for (const std::string &p : {path, path + TEMP_SUFFIX}) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      *why = p + ": exists and is not a regular file";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool commit_files(const std::vector<Output> &outputs,
+                  const std::vector<std::string> &gone, std::string *why) {
+  hold_signals(SIG_BLOCK);
+  temp_names.clear();
+  for (const Output &o : outputs) {
+    std::string t = o.path + TEMP_SUFFIX;
+    temp_names.emplace_back(new char[t.size() + 1]);
+    memcpy(temp_names.back().get(), t.c_str(), t.size() + 1);
+  }
+  temp_count = 0;
+  hold_signals(SIG_UNBLOCK);
+
+  for (size_t i = 0; i < outputs.size(); i++) {
+    temp_count = static_cast<sig_atomic_t>(i + 1);
+    if (!write_all(temp_names[i].get(), outputs[i].text, why)) {
+      // Name the target, not the temporary file.
+      std::string t = temp_names[i].get();
+      if (why->compare(0, t.size(), t) == 0)
+        *why = outputs[i].path + why->substr(t.size());
+      remove_temps();
+      return false;
+    }
+  }
+  hold_signals(SIG_BLOCK);
+  for (size_t i = 0; i < outputs.size(); i++) {
+    if (rename(temp_names[i].get(), outputs[i].path.c_str()) != 0) {
+      *why = outputs[i].path + ": " + strerror(errno);
+      // Those renamed stay; the rest are dropped.
+      for (size_t k = i; k < outputs.size(); k++)
+        unlink(temp_names[k].get());
+      temp_count = 0;
+      hold_signals(SIG_UNBLOCK);
+      return false;
+    }
+  }
+  temp_count = 0;
+  for (const std::string &g : gone)
+    unlink(g.c_str());
+  hold_signals(SIG_UNBLOCK);
+  return true;
+}
+
+bool take_lock(const std::string &path, std::string *why) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *why = path + ": " + strerror(errno);
+    return false;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    *why = errno == EWOULDBLOCK ? "another import into this catalogue is running"
+                                : path + ": " + strerror(errno);
+    close(fd);
+    return false;
+  }
+  return true;  // held until the program ends
+}

@@ -1,0 +1,207 @@
+// Reading and writing the import record.
+#include "record.h"
+
+#include <cerrno>
+#include <cstring>
+
+const char *const RECORD_HEADER = "albums-import record 1";
+
+std::string record_path(const std::string &master) {
+  size_t slash = master.rfind('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = master.rfind('.');
+  if (dot == std::string::npos || dot < start)
+    return master + ".imp";
+  return master.substr(0, dot) + ".imp";
+}
+
+// Splits line at "|" into at most max fields; the last field keeps any
+// further "|".
+static std::vector<std::string> split(const std::string &line, size_t max) {
+  std::vector<std::string> f;
+  size_t at = 0;
+  while (f.size() + 1 < max) {
+    size_t bar = line.find('|', at);
+    if (bar == std::string::npos)
+      break;
+    f.push_back(line.substr(at, bar - at));
+    at = bar + 1;
+  }
+  f.push_back(line.substr(at));
+  return f;
+}
+
+// A count of digits only, at least min and at most 2^31 - 1.
+static bool read_count(const std::string &text, long min, long *out) {
+  if (text.empty() || text.size() > 10)
+    return false;
+  long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < min || v > 2147483647L)
+    return false;
+  *out = v;
+  return true;
+}
+
+static bool is_kind(const std::string &kind) {
+  if (kind.empty())
+    return false;
+  for (char c : kind)
+    if (c < 'A' || c > 'Z')
+      return false;
+  return true;
+}
+
+// Reads one line after the header; false with *why on a malformed line.
+static bool parse_line(const std::string &line, Record *rec,
+                       std::string *why) {
+  std::string kind = line.substr(0, line.find('|'));
+  if (!is_kind(kind)) {
+    *why = "no kind of line";
+    return false;
+  }
+  if (kind == "R" || kind == "D") {
+    std::vector<std::string> f = split(line, 2);
+    if (f.size() != 2 || f[1].empty()) {
+      *why = kind == "R" ? "folder missing" : "data file missing";
+      return false;
+    }
+    (kind == "R" ? rec->folders : rec->data_files).push_back(f[1]);
+    return true;
+  }
+  if (kind == "A") {
+    std::vector<std::string> f = split(line, 5);
+    long album;
+    if (f.size() != 5) {
+      *why = "album line needs 5 fields";
+      return false;
+    }
+    if (!read_count(f[2], 1, &album)) {
+      *why = "album number is not a number from 1";
+      return false;
+    }
+    RecordAlbum a;
+    a.data_file = f[1];
+    a.album = static_cast<int>(album);
+    a.artists = f[3];
+    a.title = f[4];
+    rec->albums.push_back(a);
+    return true;
+  }
+  if (kind == "C") {
+    std::vector<std::string> f = split(line, 7);
+    long album, cut, ms;
+    if (f.size() != 7) {
+      *why = "cut line needs 7 fields";
+      return false;
+    }
+    if (!read_count(f[2], 1, &album) || !read_count(f[3], 1, &cut)) {
+      *why = "album or cut number is not a number from 1";
+      return false;
+    }
+    if (!read_count(f[4], 0, &ms)) {
+      *why = "length is not a number of milliseconds";
+      return false;
+    }
+    RecordCut c;
+    c.data_file = f[1];
+    c.album = static_cast<int>(album);
+    c.cut = static_cast<int>(cut);
+    c.length_ms = ms;
+    c.title = f[5];
+    c.path = f[6];
+    rec->cuts.push_back(c);
+    return true;
+  }
+  RecordOther o;
+  o.kind = kind;
+  o.rest = kind.size() < line.size() ? line.substr(kind.size() + 1) : "";
+  rec->others.push_back(o);
+  return true;
+}
+
+bool parse_record(const std::string &text, Record *rec, std::string *why) {
+  *rec = Record();
+  size_t at = 0;
+  long number = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    number++;
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    std::string what;
+    if (number == 1) {
+      if (line != RECORD_HEADER) {
+        *why = "line 1: not an import record";
+        return false;
+      }
+    } else if (!parse_line(line, rec, &what)) {
+      *why = "line " + std::to_string(number) + ": " + what;
+      return false;
+    }
+  }
+  if (number == 0) {
+    *why = "line 1: not an import record";
+    return false;
+  }
+  return true;
+}
+
+bool read_record(const std::string &path, Record *rec, std::string *why) {
+  FILE *fp = fopen(path.c_str(), "rb");
+  if (fp == nullptr) {
+    *why = strerror(errno);
+    return false;
+  }
+  std::string text;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
+    text.append(buf, n);
+  bool failed = ferror(fp) != 0;
+  int err = errno;
+  fclose(fp);
+  if (failed) {
+    *why = strerror(err);
+    return false;
+  }
+  return parse_record(text, rec, why);
+}
+
+static std::string cut_line(const RecordCut &c) {
+  return "C|" + c.data_file + "|" + std::to_string(c.album) + "|" +
+         std::to_string(c.cut) + "|" + std::to_string(c.length_ms) + "|" +
+         c.title + "|" + c.path + "\n";
+}
+
+std::string format_record(const Record &rec) {
+  std::string out = RECORD_HEADER;
+  out += '\n';
+  for (const std::string &f : rec.folders)
+    out += "R|" + f + "\n";
+  for (const std::string &d : rec.data_files)
+    out += "D|" + d + "\n";
+  // Each album line is followed by its cut lines; cuts that name no
+  // album before them follow the last album.
+  size_t next = 0;
+  for (const RecordAlbum &a : rec.albums) {
+    out += "A|" + a.data_file + "|" + std::to_string(a.album) + "|" +
+           a.artists + "|" + a.title + "\n";
+    while (next < rec.cuts.size() && rec.cuts[next].data_file == a.data_file &&
+           rec.cuts[next].album == a.album)
+      out += cut_line(rec.cuts[next++]);
+  }
+  for (; next < rec.cuts.size(); next++)
+    out += cut_line(rec.cuts[next]);
+  for (const RecordOther &o : rec.others)
+    out += o.rest.empty() ? o.kind + "\n" : o.kind + "|" + o.rest + "\n";
+  return out;
+}

@@ -1,0 +1,77 @@
+// The import record: the text file NAME.imp beside a master file NAME.EXT
+// that says which folders were imported, which data files the importer
+// owns, and which audio file each album and cut line it wrote came from.
+// Plain structs and the standard library only, so that any program can
+// read it.
+//
+// Format: UTF-8 lines ended by LF, fields separated by "|".  The first
+// line is "albums-import record 1".  Each further line starts with its
+// kind, one or more capital letters:
+//   R|folder                                  an imported folder (absolute)
+//   D|data file                               a data file the importer owns
+//   A|data file|album|artists|title           an album line it wrote
+//   C|data file|album|cut|ms|title|path       a cut line and its audio file
+// The path of a C line is everything after its sixth "|".  Lines of other
+// kinds are the importer's own; readers keep them aside or skip them.
+#ifndef IMPORT_RECORD_H
+#define IMPORT_RECORD_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern const char *const RECORD_HEADER;  // "albums-import record 1"
+
+struct RecordAlbum {
+  std::string data_file;
+  int album = 0;  // from 1, in that data file
+  std::string artists;
+  std::string title;
+};
+
+struct RecordCut {
+  std::string data_file;
+  int album = 0;      // from 1
+  int cut = 0;        // from 1, on that album
+  long length_ms = 0;
+  std::string title;
+  std::string path;  // absolute
+};
+
+// A line of a kind the reader does not know: its kind and the text after
+// the kind's "|" (empty when the line is the kind alone).
+struct RecordOther {
+  std::string kind;
+  std::string rest;
+};
+
+struct Record {
+  std::vector<std::string> folders;
+  std::vector<std::string> data_files;
+  std::vector<RecordAlbum> albums;
+  std::vector<RecordCut> cuts;
+  std::vector<RecordOther> others;
+};
+
+// The record's path for a master path: the master's name with its last
+// extension replaced by ".imp" (".imp" added when the name has none).
+std::string record_path(const std::string &master);
+
+// Reads a record from text.  False, with *why saying which line is wrong
+// and how ("line 3: album number is not a number"), when the header is
+// missing or a line of a known kind is malformed; *rec is then partly
+// filled.  A line end of CR LF is taken as LF.
+bool parse_record(const std::string &text, Record *rec, std::string *why);
+
+// Reads the record at path.  False with *why when it cannot be read (the
+// system's error text) or is malformed.
+bool read_record(const std::string &path, Record *rec, std::string *why);
+
+// The record as text: header, R and D lines, each A line followed by its
+// C lines, then the other lines,
+// each group in its stored order.  Fields are written as they are; the
+// caller keeps "|" and line ends out of every field but a path, and line
+// ends out of paths.
+std::string format_record(const Record &rec);
+
+#endif
