@@ -14,7 +14,6 @@
 #include "decoder.h"
 #include "define.h"
 #include "numbers.h"
-#include "open_in.h"
 #include "outfile.h"
 #include "playlist.h"
 #include "record.h"
@@ -102,21 +101,15 @@ std::string base_of(const std::string &path) {
 
 // The importer's record of the catalogue, or an empty one for a catalogue
 // typed by hand.  Ends the program when a record is there but unreadable.
-import_record load_record(const std::string &master) {
-  import_record rec;
-  std::string name = record_name(master);
-  FILE *fp = open_in(name.c_str());
-  if (fp == nullptr) {
-    if (errno != ENOENT)
-      fatal_sys(1, "%s: cannot read import record %s\n", Prog, name.c_str());
+Record load_record(const std::string &master) {
+  Record rec;
+  std::string name = record_path(master);
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0 && errno == ENOENT)
     return rec;
-  }
-  int line;
   std::string why;
-  bool ok = read_record(fp, &rec, &line, &why);
-  fclose(fp);
-  if (!ok)
-    fatal(1, "%s: %s:%d: %s\n", Prog, name.c_str(), line, why.c_str());
+  if (!read_record(name, &rec, &why))
+    fatal(1, "%s: %s: %s\n", Prog, name.c_str(), why.c_str());
   return rec;
 }
 
@@ -251,7 +244,7 @@ int main(int argc, char **argv) {
   Prog = prog_name(argv[0]);
   options o = parse_options(argc, argv);
   std::string master = load_save(o.save);
-  import_record rec = load_record(master);
+  Record rec = load_record(master);
   std::string out_dir = o.dir.empty() ? folder_of(o.save) : o.dir + "/";
   std::string base = base_of(o.save);
 

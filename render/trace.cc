@@ -18,18 +18,18 @@ namespace {
 const char *text_of(const char *t) { return t != nullptr ? t : ""; }
 
 // The record's cuts of one album, by cut number.
-typedef std::map<long, const rec_cut *> album_cuts;
+typedef std::map<long, const RecordCut *> album_cuts;
 typedef std::map<std::pair<std::string, long>, album_cuts> cut_index;
 
-cut_index index_cuts(const import_record &rec) {
+cut_index index_cuts(const Record &rec) {
   cut_index idx;
-  for (const rec_cut &c : rec.cuts)
-    idx[{c.data_file, c.album}][c.number] = &c;
+  for (const RecordCut &c : rec.cuts)
+    idx[{c.data_file, c.album}][c.cut] = &c;
   return idx;
 }
 
-const album_cuts *cuts_of(const cut_index &idx, const rec_album &a) {
-  auto it = idx.find({a.data_file, a.number});
+const album_cuts *cuts_of(const cut_index &idx, const RecordAlbum &a) {
+  auto it = idx.find({a.data_file, a.album});
   return it == idx.end() ? nullptr : &it->second;
 }
 
@@ -49,10 +49,10 @@ bool same_cuts(const album_cuts *ac, const struct keep &k) {
 
 // The record's album for kept album k: the only one with its artists and
 // title, or among several the one with its cuts; null when none.
-const rec_album *find_album(const import_record &rec, const cut_index &idx,
+const RecordAlbum *find_album(const Record &rec, const cut_index &idx,
                             const struct keep &k) {
-  const rec_album *first = nullptr;
-  for (const rec_album &a : rec.albums) {
+  const RecordAlbum *first = nullptr;
+  for (const RecordAlbum &a : rec.albums) {
     if (a.artists != text_of(k.ka_art) || a.title != text_of(k.ka_name))
       continue;
     if (first == nullptr)
@@ -75,7 +75,7 @@ std::string artists_shown(const char *art) {
   return s;
 }
 
-side_cut trace_entry(const import_record &rec, const cut_index &idx,
+side_cut trace_entry(const Record &rec, const cut_index &idx,
                      const struct tape &t) {
   side_cut sc;
   sc.title = text_of(t.t_cname);
@@ -100,13 +100,13 @@ side_cut trace_entry(const import_record &rec, const cut_index &idx,
     sc.why = "its kept album no longer holds it (kept albums moved)";
     return sc;
   }
-  const rec_album *a = find_album(rec, idx, k);
+  const RecordAlbum *a = find_album(rec, idx, k);
   if (a == nullptr) {
     sc.why = "its album was not imported";
     return sc;
   }
   const album_cuts *ac = cuts_of(idx, *a);
-  const rec_cut *c = nullptr;
+  const RecordCut *c = nullptr;
   if (ac != nullptr) {
     auto it = ac->find(t.tape_cut + 1);
     if (it != ac->end())
@@ -117,13 +117,13 @@ side_cut trace_entry(const import_record &rec, const cut_index &idx,
     return sc;
   }
   sc.path = c->path;
-  sc.ms = c->ms;
+  sc.ms = c->length_ms;
   return sc;
 }
 
 }  // namespace
 
-std::vector<side_plan> trace_sides(const import_record &rec) {
+std::vector<side_plan> trace_sides(const Record &rec) {
   cut_index idx = index_cuts(rec);
   std::vector<side_plan> plans;
   for (int s = 0; s < MAXSIDES; s++) {

@@ -24,7 +24,7 @@ struct side_plan {
 
 // The sides of the tape tables that hold cuts, each cut traced through
 // rec.  Reads the kept albums, their cuts and the sides as loaded.
-std::vector<side_plan> trace_sides(const import_record &rec);
+std::vector<side_plan> trace_sides(const Record &rec);
 
 // Marks every traced cut whose file is no longer a regular file.
 void check_files(std::vector<side_plan> &plans);

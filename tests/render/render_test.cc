@@ -185,7 +185,10 @@ TEST_F(Refusals, NothingWritten) {
          t.record += "C|cd.dat|1|x|1000|Odd|/x.wav\n";
          t.save({{"", "", {t.low}}});
        },
-       {"t.dmp"}, 1, "albums-render: cat.imp:8: bad cut line\n", {}},
+       {"t.dmp"}, 1,
+       "albums-render: cat.imp: line 8: album or cut number is not a number "
+       "from 1\n",
+       {}},
   };
   for (const Refusal &c : cases)
     check(c);

@@ -14,7 +14,7 @@ namespace {
 // original), told apart only by their cut titles.
 class Trace : public ::testing::Test {
  protected:
-  import_record rec;
+  Record rec;
 
   void SetUp() override {
     init();
@@ -22,14 +22,33 @@ class Trace : public ::testing::Test {
     keep_album(1, "Twins", "Same Band~Friend", {"Uno", "Dos"});
     tkeep = 2;
     tcuts = 4;
-    rec.albums = {{"a.dat", 1, "Same Band~Friend", "Twins"},
-                  {"b.dat", 7, "Same Band~Friend", "Twins"}};
-    rec.cuts = {{"a.dat", 1, 1, 1000, "One", "/m/a1.flac"},
-                {"a.dat", 1, 2, 2000, "Two", "/m/a2.flac"},
-                {"b.dat", 7, 1, 3000, "Uno", "/m/b1.flac"},
-                {"b.dat", 7, 2, 4000, "Dos", "/m/b2.flac"}};
+    rec.albums = {album("a.dat", 1), album("b.dat", 7)};
+    rec.cuts = {cut("a.dat", 1, 1, 1000, "One", "/m/a1.flac"),
+                cut("a.dat", 1, 2, 2000, "Two", "/m/a2.flac"),
+                cut("b.dat", 7, 1, 3000, "Uno", "/m/b1.flac"),
+                cut("b.dat", 7, 2, 4000, "Dos", "/m/b2.flac")};
   }
   void TearDown() override { init(); }
+
+  static RecordAlbum album(const char *data, int num) {
+    RecordAlbum a;
+    a.data_file = data;
+    a.album = num;
+    a.artists = "Same Band~Friend";
+    a.title = "Twins";
+    return a;
+  }
+  static RecordCut cut(const char *data, int album, int num, long ms,
+                       const char *title, const char *path) {
+    RecordCut c;
+    c.data_file = data;
+    c.album = album;
+    c.cut = num;
+    c.length_ms = ms;
+    c.title = title;
+    c.path = path;
+    return c;
+  }
 
   void keep_album(int i, const char *title, const char *art,
                   const std::vector<const char *> &names) {
