@@ -41,6 +41,9 @@ void install_handlers() {
   signal(SIGINT, on_signal);
   signal(SIGTERM, on_signal);
   signal(SIGHUP, on_signal);
+  // A file past the size limit is a failed write to report, as a full
+  // disk is, not a signal that ends the program with the file half made.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

@@ -142,6 +142,20 @@ TEST_F(RenderTape, SidePastTheLargestWavIsRefused) {
   EXPECT_FALSE(tape::temp_left(dir));
 }
 
+TEST_F(RenderTape, FailedWriteLeavesEarlierFilesAlone) {
+  save({{"", "", {low, high}}});
+  dir.write("t-side1.wav", "earlier");
+  // A file size limit fails the writes as a full disk would.
+  ::Run r = run_program("/usr/bin/prlimit",
+                        {"--fsize=100000", RENDER_BIN, "-a", "t.dmp"}, "",
+                        dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "albums-render: t-side1.wav: File too large\n");
+  EXPECT_EQ(dir.read("t-side1.wav"), "earlier");
+  EXPECT_FALSE(dir.exists("t-side1.m3u8"));
+  EXPECT_FALSE(tape::temp_left(dir));
+}
+
 TEST_F(RenderTape, InterruptedRenderLeavesEarlierFilesAlone) {
   save({{"", "", {low}}});
   dir.write("t-side1.wav", "earlier");

@@ -60,13 +60,17 @@ TEST_F(RenderTape, SideLineCountsLeaderGapsAndTheTapeLength) {
   }
 }
 
-TEST_F(RenderTape, PlaylistGoesToTheOutputFolder) {
+TEST_F(RenderTape, FilesGoBesideTheSaveFileOrToTheOutputFolder) {
   save({{"", "", {low}}});
+  // From another folder: the master file is found, and the playlist
+  // written, beside the save file.
+  ::Run r = run_program(RENDER_BIN, {dir.file("t.dmp")}, "", "/");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(dir.exists("t-side1.m3u8"));
   dir.write("out/keep", "");
-  ::Run r = render({"-o", "out"});
+  r = render({"-o", "out"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(dir.exists("out/t-side1.m3u8"));
-  EXPECT_FALSE(dir.exists("t-side1.m3u8"));
+  EXPECT_EQ(dir.read("out/t-side1.m3u8"), dir.read("t-side1.m3u8"));
 }
 
 TEST_F(RenderTape, BadOptionsAreRefused) {
