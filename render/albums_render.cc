@@ -167,74 +167,90 @@ long long side_ms(const side_plan &p, const options &o) {
   return ms;
 }
 
-// The WAV files of the whole sides.  Sides that cannot be rendered (a cut
-// that does not decode, a file too large) drop out of *whole.  True when
-// none did.
+// The file name of side s (from 0) with ext.
+std::string side_file(const std::string &out_dir, const std::string &base,
+                      int s, const char *ext) {
+  return out_dir + base + "-side" + std::to_string(s + 1) + ext;
+}
+
+// True when a side of frames fits a WAV file; else says so.
+bool fits_wav(int side, long long frames) {
+  if (frames <= WAV_MAX_FRAMES)
+    return true;
+  std::string len = str_time(frames / OUT_RATE);
+  eprintf("%s: side %d: %s of audio is more than a WAV file holds (%s); no "
+          "audio written\n",
+          Prog, side + 1, len.c_str(), str_time(WAV_MAX_FRAMES / OUT_RATE));
+  return false;
+}
+
+// Reports the cuts that did not write as measured, and gives the side its
+// name or drops it.  False when the side was dropped.
+bool finish_side(side_job &j) {
+  const side_plan &p = *j.plan;
+  bool ok = true;
+  for (size_t i = 0; i < j.cut_errors.size(); i++)
+    if (!j.cut_errors[i].empty()) {
+      eprintf("%s: side %d, cut %zu (%s): %s\n", Prog, p.side + 1, i + 1,
+              p.cuts[i].title.c_str(), j.cut_errors[i].c_str());
+      ok = false;
+    }
+  if (!ok) {
+    out_discard(j.file);
+    return false;
+  }
+  if (!out_commit(j.file))
+    write_failed(j.file->path);
+  return true;
+}
+
+// The WAV files of the whole sides: measured, checked, written.  A side
+// with a cut that does not decode drops out of whole; one too large for a
+// WAV file keeps its playlist.  True when every side got its audio.
 bool render_audio(std::vector<side_plan> &plans, std::vector<char> &whole,
                   const std::string &out_dir, const std::string &base,
                   const options &o) {
+  std::vector<size_t> index;  // the sides measured, by place in plans
   std::vector<side_plan> sides;
   for (size_t s = 0; s < plans.size(); s++)
-    if (whole[s])
+    if (whole[s]) {
+      index.push_back(s);
       sides.push_back(plans[s]);
+    }
   std::vector<std::vector<cut_level>> levels = measure_sides(sides);
 
   bool all = true;
   std::vector<out_file> files(sides.size());
   std::vector<side_job> jobs;
-  for (size_t s = 0, k = 0; s < plans.size(); s++) {
-    if (!whole[s])
-      continue;
-    side_plan &p = sides[k];
-    plans[s] = p;  // lengths by decoding, and the cuts that failed
-    std::vector<cut_level> &lv = levels[k];
-    k++;
-    if (!report_missing(p)) {
+  std::vector<size_t> job_side;
+  for (size_t k = 0; k < sides.size(); k++) {
+    size_t s = index[k];
+    plans[s] = sides[k];  // lengths by decoding, and the cuts that failed
+    if (!report_missing(plans[s])) {
       whole[s] = 0;
       all = false;
       continue;
     }
-    long long frames = side_frames(lv, o.leader, o.gap);
-    if (frames > WAV_MAX_FRAMES) {
-      std::string len = str_time(frames / OUT_RATE);
-      eprintf("%s: side %d: %s of audio is more than a WAV file holds "
-              "(%s); no audio written\n",
-              Prog, p.side + 1, len.c_str(),
-              str_time(WAV_MAX_FRAMES / OUT_RATE));
+    if (!fits_wav(plans[s].side, side_frames(levels[k], o.leader, o.gap))) {
       all = false;
       continue;
     }
-    std::string path = out_dir + base + "-side" +
-                       std::to_string(p.side + 1) + ".wav";
+    std::string path = side_file(out_dir, base, plans[s].side, ".wav");
     out_file &f = files[jobs.size()];
     if (!out_open(&f, path))
       write_failed(path);
-    jobs.push_back({&plans[s], &lv, &f, std::string(), {}});
+    jobs.push_back({&plans[s], &levels[k], &f, std::string(), {}});
+    job_side.push_back(s);
   }
   write_sides(jobs, o.leader, o.gap);
-  for (side_job &j : jobs) {
+  for (side_job &j : jobs)
     if (!j.write_error.empty())
       fatal(1, "%s: %s\n", Prog, j.write_error.c_str());
-  }
-  for (side_job &j : jobs) {
-    const side_plan &p = *j.plan;
-    bool ok = true;
-    for (size_t i = 0; i < j.cut_errors.size(); i++)
-      if (!j.cut_errors[i].empty()) {
-        eprintf("%s: side %d, cut %zu (%s): %s\n", Prog, p.side + 1, i + 1,
-                p.cuts[i].title.c_str(), j.cut_errors[i].c_str());
-        ok = false;
-      }
-    if (!ok) {
-      out_discard(j.file);
-      for (size_t s = 0; s < plans.size(); s++)
-        if (&plans[s] == j.plan)
-          whole[s] = 0;
+  for (size_t n = 0; n < jobs.size(); n++)
+    if (!finish_side(jobs[n])) {
+      whole[job_side[n]] = 0;
       all = false;
-    } else if (!out_commit(j.file)) {
-      write_failed(j.file->path);
     }
-  }
   return all;
 }
 
@@ -268,8 +284,7 @@ int main(int argc, char **argv) {
     if (!whole[s])
       continue;
     const side_plan &p = plans[s];
-    write_playlist(p, out_dir + base + "-side" + std::to_string(p.side + 1) +
-                          ".m3u8");
+    write_playlist(p, side_file(out_dir, base, p.side, ".m3u8"));
     print_side(p, side_ms(p, o));
   }
   return complete ? 0 : 2;
