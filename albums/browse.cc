@@ -10,6 +10,7 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
+#include "get_line.h"
 #include "listings.h"
 #include "numbers.h"
 #include "open_in.h"
@@ -155,7 +156,7 @@ static void br_cuts(char **Disp, const int32_t *NdxLoc, int16_t num,
         fatal(2, "Can't seek data file.\n");
       }
       char buf[LINELEN];
-      if (fgets(buf, sizeof buf, fp) == nullptr) {
+      if (get_line(buf, fp) == nullptr) {
         snprintf(line, sizeof line, "(album %d: no album line at byte %ld)",
                  i + 1, static_cast<long>(NdxLoc[i]));
       } else {
@@ -192,18 +193,19 @@ static void br_alb(int32_t Loc, int16_t num, int album) {
     return;
   }
   char buf[LINELEN];
-  if (fgets(buf, sizeof buf, fp) == nullptr) {
+  const char *ends;  // a line end read apart from a full line
+  if (get_line(buf, fp, &ends) == nullptr) {
     eprintf("br_alb: Can't read album line!\n");
     return;
   }
-  fputs(buf, stdout);
+  printf("%s%s", buf, ends);
   int ncut = 0;
-  while (fgets(buf, sizeof buf, fp) != nullptr &&
+  while (get_line(buf, fp, &ends) != nullptr &&
          isspace(static_cast<unsigned char>(buf[0]))) {
     char *p = buf;
     while (isspace(static_cast<unsigned char>(*p)))
       p++;
-    printf("%2d. %s\r", ++ncut, p);
+    printf("%2d. %s%s\r", ++ncut, p, ends);
     if (ncut % PAGE == 0)
       pause_console();
   }

@@ -25,8 +25,9 @@ static const char *field(const char *text) {
 }
 
 // The format has no escape, so a "|" inside a text splits its line into
-// one field too many, and a line whose first field begins with "*" is read
-// as a comment.  The text is written as it is held; the user is told.
+// one field too many, a line whose first field begins with "*" is read as
+// a comment, and the blanks a line begins with are not part of its first
+// field.  The text is written as it is held; the user is told.
 static void check_text(const char *text, bool starts_line, const char *fmt,
                        int a, int b = 0) {
   if (text == nullptr)
@@ -36,6 +37,8 @@ static void check_text(const char *text, bool starts_line, const char *fmt,
     why = "contains \"|\"";
   else if (starts_line && text[strspn(text, " \t\v\f")] == '*')
     why = "begins with \"*\"";
+  else if (starts_line && text[0] != '\0' && strchr(" \t\v\f\r", text[0]))
+    why = "begins with a blank";
   if (why == nullptr)
     return;
   char what[80];
@@ -121,28 +124,81 @@ void dump_config() {
   close_out(fp, fname.c_str());
 }
 
-int next_line(char *buf, int len, FILE *fp, char **flds, int maxflds) {
+// One line of fp whole, without its line feed.  The writer puts a whole
+// cut or title of up to a catalogue line's length into one line beside
+// other fields, so a save-file line may be longer than any input line.
+// False at the end of the file.
+static bool read_whole(FILE *fp, std::string &buf) {
+  buf.clear();
+  int c;
+  while ((c = getc(fp)) != EOF) {
+    if (c == '\n')
+      return true;
+    buf += static_cast<char>(c);
+  }
+  return !buf.empty();
+}
+
+int next_line(std::string &buf, FILE *fp, char **flds, int maxflds) {
   for (;;) {
-    if (fgets(buf, len, fp) == nullptr)
+    if (!read_whole(fp, buf))
       return -1;
-    char *p = clean_up(buf);
+    char *p = clean_up(&buf[0]);
     if (*p == '*')
       continue;
-    memmove(buf, p, strlen(p) + 1);
-    return split_flds(buf, flds, '|', 0, maxflds);
+    buf.erase(0, static_cast<size_t>(p - buf.data()));
+    return split_flds(&buf[0], flds, '|', 0, maxflds);
   }
 }
 
 // One data line of the save file and its fields.
 struct line {
-  char buf[LINELEN];
+  std::string buf;
   char *flds[MAXFLDS + 1];
   int n;
 };
 
 static int read_line(FILE *fp, struct line &l) {
-  l.n = next_line(l.buf, LINELEN, fp, l.flds, MAXFLDS);
+  l.n = next_line(l.buf, fp, l.flds, MAXFLDS);
   return l.n;
+}
+
+// The first comment line the writer puts at the head of a working set.
+static const char kSetMark[] = "* This file is a load file for the CD program.";
+
+// A save file written with "append" holds one working set after another,
+// each starting at a mark; data lines before the first mark are a set of
+// their own (one written by hand).  Leaves fp at the start of the last
+// set and returns the number of sets; a stream that cannot be repositioned
+// is read from where it stands, as one set.
+static int last_working_set(FILE *fp) {
+  long start = ftell(fp);
+  if (start < 0)
+    return 1;
+  long last = start;
+  int sets = 0;
+  bool data = false;  // a data line since the last mark
+  std::string buf;
+  for (;;) {
+    long at = ftell(fp);
+    if (!read_whole(fp, buf))
+      break;
+    const char *p = clean_up(&buf[0]);
+    if (strcmp(p, kSetMark) == 0) {
+      if (sets == 0 && data)
+        sets++;
+      sets++;
+      last = at;
+    } else if (*p != '*' && *p != '\0') {
+      data = true;
+    }
+  }
+  clearerr(fp);
+  if (sets <= 1)
+    last = start;
+  if (fseek(fp, last, SEEK_SET) != 0)
+    return 1;
+  return sets;
 }
 
 // Where the load's messages go, and whether its listing of what it reads
@@ -183,8 +239,8 @@ static bool load_album(FILE *fp, int i) {
     return false;
   }
   struct keep &k = keep[i];
-  set_text(&k.ka_name, l.flds[0]);
-  set_text(&k.ka_art, l.flds[1]);
+  set_text(&k.ka_name, l.flds[0][0] != '\0' ? l.flds[0] : nullptr);
+  set_text(&k.ka_art, l.flds[1][0] != '\0' ? l.flds[1] : nullptr);
   k.ka_beg = static_cast<int16_t>(beg);
   k.ka_end = static_cast<int16_t>(end);
 
@@ -220,7 +276,10 @@ static bool load_album(FILE *fp, int i) {
 }
 
 // A side line and its tape-cut lines, into tapes[s].  The side is emptied
-// first, so nothing of its earlier cuts stays behind the new ones.
+// first, so nothing of its earlier cuts stays behind the new ones.  A bad
+// tape-cut line ends the side at the entries read before it, its count
+// and total made to match them.  The total is always the sum of the cuts'
+// times: a side line that says otherwise is reported, and the sum kept.
 static bool load_side(FILE *fp, int s) {
   struct line l;
   const char *side_where = "for Tape Side Line";
@@ -229,10 +288,9 @@ static bool load_side(FILE *fp, int s) {
     fprintf(out, "\nCorrupted Load File.\n");
     return false;
   }
-  long num, time;
+  long num;
   if (!in_range(l.flds[2], 0, MAXTAPECUTS, &num, "Number of cuts",
-                side_where) ||
-      !in_range(l.flds[3], 0, INT32_MAX, &time, "Total time", side_where)) {
+                side_where)) {
     fprintf(out, "\nCorrupted Load File.\n");
     return false;
   }
@@ -240,11 +298,12 @@ static bool load_side(FILE *fp, int s) {
   clear_side(ts);
   set_text(&ts.ts_name, l.flds[0][0] != '\0' ? l.flds[0] : nullptr);
   set_text(&ts.ts_art, l.flds[1][0] != '\0' ? l.flds[1] : nullptr);
-  ts.ts_num = static_cast<int16_t>(num);
-  ts.ts_time = static_cast<int32_t>(time);
+  std::string said_total = l.flds[3];
 
+  // At most 50 cuts of at most 32767 seconds: the sum fits ts_time.
+  long total = 0;
   const char *cut_where = "in Tape Cut Line";
-  for (int k = 0; k < ts.ts_num; k++) {
+  for (int k = 0; k < num; k++) {
     if (read_line(fp, l) != 5) {
       fprintf(out, "\nWrong number of fields (%d) in Tape Cut Line.\n", l.n);
       fprintf(out, "Corrupted Load File.\n");
@@ -265,7 +324,15 @@ static bool load_side(FILE *fp, int s) {
     t.tape_sec = static_cast<int16_t>(sec);
     set_text(&t.t_cname, l.flds[3]);
     set_text(&t.t_cart, l.flds[4][0] != '\0' ? l.flds[4] : nullptr);
+    // Counted as each entry is whole: a failure leaves no torn entry.
+    total += sec;
+    ts.ts_num = static_cast<int16_t>(k + 1);
+    ts.ts_time = static_cast<int32_t>(total);
   }
+  if (read_lead_num(said_total.c_str()) != total)
+    fprintf(out, "\nTotal time (%s) of Tape Side %d differs from the sum of "
+                 "its cuts (%ld); the sum is kept.\n", said_total.c_str(),
+            s + 1, total);
   return true;
 }
 
@@ -312,6 +379,10 @@ static bool same_catalogue(const struct line &l,
 int read_config(FILE *fp, const struct config_check *check) {
   out = check->out != nullptr ? check->out : stdout;
   listing = check->list != 0;
+  int sets = last_working_set(fp);
+  if (sets > 1)
+    fprintf(out, "\nThis file holds %d saved configurations; the last one "
+                 "is loaded.\n", sets);
   struct line l;
   if (read_line(fp, l) != 4) {
     fprintf(out, "\nWrong number of fields (%d) in first line of input "

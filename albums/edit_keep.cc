@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "console.h"
+#include "cut_pool.h"
 #include "define.h"
 #include "fields.h"
 #include "listings.h"
@@ -11,8 +12,7 @@
 #include "open_out.h"
 #include "times.h"
 
-// Releases the texts of a kept album and of its cuts.  The cut entries
-// stay used and keep their times: the pool only fills up.
+// Releases the texts of a kept album and of its cuts.
 static void release_album(struct keep &k) {
   for (int c = k.ka_beg; c < k.ka_end; c++)
     if (c >= 0 && c < tcuts) {
@@ -92,6 +92,8 @@ void del_albums() {
     keep[i].ka_end = -1;
   }
   tkeep = left;
+  // The deleted albums' cuts are given back to the pool.
+  pack_cuts();
 
   // The sides name their albums by position, which no longer holds.
   zap_tape(0);
@@ -110,6 +112,25 @@ static int ask_position(char *buf) {
     return 0;
   }
   return static_cast<int>(pos);
+}
+
+// The sides name the album of each placed cut by its position in the keep
+// list; after the album at from has moved to to, every placed cut names
+// the album it was taken from again.  A position outside the list (left
+// by a load file) is left alone.
+static void renumber_sides(int from, int to) {
+  for (struct tapestat &ts : tapes)
+    for (int i = 0; i < ts.ts_num && i < MAXTAPECUTS; i++) {
+      int16_t &rec = ts.ts_tape[i].tape_rec;
+      if (rec < 0 || rec >= tkeep)
+        continue;
+      if (rec == from)
+        rec = static_cast<int16_t>(to);
+      else if (from < to && rec > from && rec <= to)
+        rec--;
+      else if (to < from && rec >= to && rec < from)
+        rec++;
+    }
 }
 
 void move_albums() {
@@ -136,6 +157,7 @@ void move_albums() {
     for (int i = oldloc - 1; i > newloc - 1; i--)
       keep[i] = keep[i - 1];
   keep[newloc - 1] = key_save;
+  renumber_sides(oldloc - 1, newloc - 1);
   printf("Album %d moved to position %d\n", oldloc, newloc);
 }
 

@@ -14,6 +14,7 @@
 #include "define.h"
 #include "fields.h"
 #include "find_cut.h"
+#include "get_line.h"
 #include "get_key.h"
 #include "hits.h"
 #include "open_in.h"
@@ -73,7 +74,7 @@ static bool find_the_cut(FILE *fp, const char *stored, int nth, char *cut,
   char title[LINELEN];
   char key[KEYLEN + 1];
   int ncut = 0;
-  while (fgets(buf, sizeof buf, fp) != nullptr) {
+  while (get_line(buf, fp) != nullptr) {
     char *line = clean_up(buf);
     if (buf[0] == '\0')
       continue;
@@ -139,7 +140,7 @@ static bool show_hit(const struct key_match &hit, const char *stored, int nth,
     return false;
   }
   char album[LINELEN];
-  if (!line_start || fgets(album, sizeof album, fp) == nullptr ||
+  if (!line_start || get_line(album, fp) == nullptr ||
       !starts_album(album)) {
     eprintf("%s: No album line at location %ld in data file %d\n", Prog,
             static_cast<long>(hit.km_loc), hit.km_file);

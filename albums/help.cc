@@ -7,25 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "console.h"
 #include "define.h"
+#include "installed.h"
 #include "open_in.h"
 
 static FILE *fp;
-
-// The folder of the running program, with its final slash; empty when
-// the system cannot tell.
-static std::string program_dir() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0)
-    return std::string();
-  std::string exe(path, static_cast<size_t>(n));
-  size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-}
 
 void help_init(const char *fname) {
   help_close();

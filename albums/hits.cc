@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "console.h"
+#include "cut_pool.h"
 #include "fields.h"
+#include "get_line.h"
 #include "listings.h"
 #include "load_cuts.h"
 #include "open_mast.h"
@@ -33,7 +36,7 @@ int list_hits(const struct key_match *hits, int nhits, bool *listed) {
       seek_error(hit);
       continue;
     }
-    if (fgets(datbuf, sizeof datbuf, fp) == nullptr) {
+    if (get_line(datbuf, fp) == nullptr) {
       eprintf("%s: Unable to read record at location %ld in file %d\n", Prog,
               static_cast<long>(hit.km_loc), hit.km_file);
       sys_error(Prog);
@@ -48,7 +51,8 @@ int list_hits(const struct key_match *hits, int nhits, bool *listed) {
 
 // Adds hit number k (from 1) to the keep list: the album line is read
 // again, its cuts are loaded behind it and the new entry is shown.  A line
-// that cannot be read or is not an album line ends the program (status 4).
+// that cannot be read or is empty ends the program (status 4); an album
+// line with too few fields is refused and the session goes on.
 static void keep_hit(const struct key_match &hit, int k) {
   char datbuf[LINELEN];
   char *flds[6];
@@ -57,15 +61,22 @@ static void keep_hit(const struct key_match &hit, int k) {
   // A position that cannot be reached would read whatever line the stream
   // stands on and keep the wrong album: refuse it like an unreadable line.
   FILE *fp = album_at(hit.km_file, hit.km_loc);
-  if (fp == nullptr || fgets(datbuf, sizeof datbuf, fp) == nullptr)
+  if (fp == nullptr || get_line(datbuf, fp) == nullptr)
     fatal_sys(4, "Internal error. Couldn't seek.\n");
   char *line = clean_up(datbuf);
   if (*line == '\0')
     fatal(4, "Internal error.  Album line is empty!\n");
+  // The line is named before it is split: the split cuts it at its bars.
+  std::string album = line;
   int nflds = split_flds(line, flds, '|', 0, 5);
-  if (nflds < 3)
-    fatal(4, "Internal error.  Album has only %d fields.\n", nflds);
+  if (nflds < 3) {
+    eprintf("%s: Album %d (%s) has only %d fields; it is not kept.\n", Prog,
+            k, album.c_str(), nflds);
+    return;
+  }
 
+  // Cuts no kept album holds (left by a save file) make room first.
+  pack_cuts();
   struct keep &entry = keep[tkeep];
   set_text(&entry.ka_art, flds[0][0] != '\0' ? flds[0] : nullptr);
   set_text(&entry.ka_name, flds[1][0] != '\0' ? flds[1] : nullptr);

@@ -2,6 +2,7 @@
 #include "listings.h"
 
 #include "console.h"
+#include "cut_pool.h"
 #include "define.h"
 #include "fields.h"
 #include "times.h"
@@ -51,14 +52,12 @@ void list_cuts(FILE *fp, int beg, int end) {
   fprintf(fp, "\t    %s Total Time\n", str_time(total));
 }
 
+// With no album kept, no cut is held: the whole pool is free again.
 void zap_all() {
-  for (int i = 0; i < tkeep; i++) {
-    struct keep &k = keep[i];
-    for (int c = k.ka_beg; c < k.ka_end && c < MAXCUTS; c++)
-      clear_cut(cuts[c]);
-    clear_keep(k);
-  }
+  for (int i = 0; i < tkeep && i < MAXKEEP; i++)
+    clear_keep(keep[i]);
   tkeep = 0;
+  pack_cuts();
 }
 
 void tape_used(FILE *fp, int side) {

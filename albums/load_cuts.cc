@@ -7,6 +7,7 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
+#include "get_line.h"
 #include "times.h"
 
 static bool is_blank(char c) {
@@ -29,7 +30,7 @@ int16_t load_cuts(FILE *fp) {
   char *flds[4];
   int ncut = 0;
 
-  while (fgets(buf, sizeof buf, fp) != nullptr) {
+  while (get_line(buf, fp) != nullptr) {
     char *line = clean_up(buf);
     if (buf[0] == '\0')
       continue;

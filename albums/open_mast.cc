@@ -13,6 +13,7 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
+#include "installed.h"
 #include "numbers.h"
 #include "open_in.h"
 
@@ -176,9 +177,13 @@ void open_mast(const char *mast_name) {
   open_pool();
 }
 
+// mkindex alone leaves the sorted key files as old as they were, so the
+// command that also sorts them is named too.
 void rebuild_keys(const char *mname) {
   fatal(1, "Index files out of date for mast file %s!\n"
-        "Run mkindex to rebuild keys.\n", mname);
+        "Run mkindex to rebuild keys.\n"
+        "Run %s on %s to rebuild and sort them.\n", mname, reindex_command(),
+        mname);
 }
 
 void open_dat(int16_t fnum) {

@@ -5,7 +5,9 @@
 
 // Asks for the facts of each cassette whose first side holds cuts and
 // writes them with the cut lists to bname + ".cas", or to the console
-// when bname is "*".
+// when bname is "*".  The file is written once every answer is in; when
+// input ends first, nothing is written.  With no cassette to label the
+// user is told and nothing is asked or written.
 void write_label(const char *bname);
 
 #endif

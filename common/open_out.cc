@@ -31,23 +31,23 @@ static void explain(const std::string &fname) {
   printf("\tC\tTo cancel & terminate program.\n");
 }
 
-FILE *open_out(const char *base, const char *suffix, int16_t chk,
-               std::string *opened) {
-  std::string fname = std::string(base) + suffix;
-  const char *mode = "w";
-  while (chk != 0 && exists(fname)) {
-    printf("File %s already exists.\n", fname.c_str());
+bool choose_out(const char *base, const char *suffix, int16_t chk,
+                std::string *fname, bool *append) {
+  *fname = std::string(base) + suffix;
+  *append = false;
+  while (chk != 0 && exists(*fname)) {
+    printf("File %s already exists.\n", fname->c_str());
     printf("Append, Overwrite, New Name, or Cancel? (a,o,n,c,?):");
     char buf[LINELEN];
     if (!get_answer(buf))
-      return nullptr;
+      return false;
     char c = *clean_up(buf);
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
     if (c == 'c')
-      return nullptr;
+      return false;
     if (c == 'a') {
-      mode = "a";
+      *append = true;
       break;
     }
     if (c == 'o')
@@ -55,15 +55,29 @@ FILE *open_out(const char *base, const char *suffix, int16_t chk,
     if (c == 'n') {
       printf("\nEnter new base name (1-8 chars): ");
       if (!get_answer(buf))
-        return nullptr;
-      fname = std::string(clean_up(buf)) + suffix;
+        return false;
+      *fname = std::string(clean_up(buf)) + suffix;
       continue;
     }
-    explain(fname);
+    explain(*fname);
   }
-  FILE *fp = fopen(fname.c_str(), mode);
+  return true;
+}
+
+FILE *open_chosen(const std::string &fname, bool append) {
+  FILE *fp = fopen(fname.c_str(), append ? "a" : "w");
   if (fp == nullptr)
     fatal_sys(1, "%s: Unable to open output file %s\n", Prog, fname.c_str());
+  return fp;
+}
+
+FILE *open_out(const char *base, const char *suffix, int16_t chk,
+               std::string *opened) {
+  std::string fname;
+  bool append;
+  if (!choose_out(base, suffix, chk, &fname, &append))
+    return nullptr;
+  FILE *fp = open_chosen(fname, append);
   if (opened != nullptr)
     *opened = fname;
   return fp;

@@ -16,6 +16,15 @@
 FILE *open_out(const char *base, const char *suffix, int16_t chk,
                std::string *fname = nullptr);
 
+// open_out in two steps, for a writer that asks its questions before it
+// writes: choose_out runs the dialogue and settles the name (into fname)
+// and whether to append, opening nothing; false when the user cancels.
+// open_chosen opens that file, ending the program as open_out does when it
+// cannot.
+bool choose_out(const char *base, const char *suffix, int16_t chk,
+                std::string *fname, bool *append);
+FILE *open_chosen(const std::string &fname, bool append);
+
 // Closes an output file opened by open_out and checks that everything
 // written reached it.  A write or close failure (a full disk) is reported
 // on standard error as "Prog: Unable to write fname" followed by the

@@ -8,7 +8,10 @@
 // as wide as the front, folded behind it, as on a hand-made card.
 //
 // Unfolded, printed side up, the panels lie from left to right as
-//   flap | spine | front | inside
+//   flap | spine | front | inside [| extension]
+// The extension, as wide as the front, is the fifth panel of the extended
+// card: it folds in behind the inside panel and carries the lists on when
+// they do not fit the inside panel whole.
 // The card wraps round the case with the spine on the left of the front,
 // so the spine and flap texts run from top to bottom, their tops towards
 // the front, as on shop-bought cards.
@@ -28,6 +31,13 @@ constexpr double SPINE_X = FLAP_X + FLAP_WIDTH;
 constexpr double FRONT_X = SPINE_X + SPINE_WIDTH;
 constexpr double INSIDE_X = FRONT_X + FRONT_WIDTH;
 constexpr double CARD_WIDTH = INSIDE_X + INSIDE_WIDTH;
+constexpr double EXTENSION_WIDTH = FRONT_WIDTH;
+constexpr double EXTENSION_X = CARD_WIDTH;
+constexpr double EXTENDED_CARD_WIDTH = EXTENSION_X + EXTENSION_WIDTH;
+
+inline double card_width(bool extended) {
+  return extended ? EXTENDED_CARD_WIDTH : CARD_WIDTH;
+}
 
 // The smallest type size a text is set in before it wraps; below it a
 // card is no longer legible at arm's length.

@@ -1,5 +1,5 @@
-// draw_cut_lists: measuring the rows of the lists, flowing them into
-// columns and drawing them.
+// cut_lists_fit, draw_cut_lists: measuring the rows of the lists, flowing
+// them into columns and drawing them.
 #include "cut_list.h"
 
 #include <algorithm>
@@ -12,22 +12,37 @@ namespace {
 
 const char *const SIDE_NAME[2] = {"A", "B"};
 
+// The lines a name that cannot be whole is given when there is room for
+// more than one.
+const int SHORT_LINES = 2;
+
+// Columns on one panel before the type goes below the smallest size; past
+// three a name has no room left.
+const int MOST_COLUMNS = 3;
+
 // One row of the lists: a side's heading (cut -1) or one of its cuts.
 struct list_row {
   int side;
   int cut;
 };
 
-// The measures of the lists at one type size and number of columns.
+// The measures of the lists at one type size, and their columns: on each
+// panel one, two or three, as wide as the panel allows.
 struct list_frame {
   double size;
-  int columns;
-  double col_w, col_gap;
+  double col_gap;
   double line_h;            // one line of text
   double num_w, name_x;     // the numbers' column and where names begin
-  double name_w;            // the names' column, left of the times
+  double time_room;         // the times' column, with its gap
   double side_gap;          // above the heading of side B
   double rule_gap;          // above and below the rule under a heading
+  double col_w[MOST_COLUMNS], name_w[MOST_COLUMNS];  // by columns a panel
+  struct column {
+    double x, y;
+    int kind;               // columns on its panel, less one
+  };
+  std::vector<column> cols;
+  double height;            // of every column
 };
 
 text_style plain_style(double size) {
@@ -43,13 +58,13 @@ double text_width(PangoLayout *layout, const char *text) {
   return layout_width(layout);
 }
 
+// The frame at size with per_panel[p] columns on panel p.
 list_frame frame_for(PangoLayout *probe, const cassette &c, double size,
-                     int columns, double width) {
+                     const std::vector<int> &per_panel,
+                     const std::vector<box> &panels) {
   list_frame f;
   f.size = size;
-  f.columns = columns;
   f.col_gap = size * 1.2;
-  f.col_w = (width - (columns - 1) * f.col_gap) / columns;
   f.side_gap = size * 0.9;
   f.rule_gap = size * 0.3;
   set_font(probe, plain_style(size), size);
@@ -63,22 +78,32 @@ list_frame frame_for(PangoLayout *probe, const cassette &c, double size,
     for (const label_cut &cut : side)
       if (cut.has_time)
         time_w = std::max(time_w, text_width(probe, str_time(cut.sec)));
-  f.name_w = f.col_w - f.name_x - (time_w > 0 ? time_w + size * 0.8 : 0);
+  f.time_room = time_w > 0 ? time_w + size * 0.8 : 0;
+  for (int k = 0; k < MOST_COLUMNS; k++) {
+    f.col_w[k] = (panels[0].w - k * f.col_gap) / (k + 1);
+    f.name_w[k] = f.col_w[k] - f.name_x - f.time_room;
+  }
+  for (size_t p = 0; p < panels.size(); p++)
+    for (int k = 0; k < per_panel[p]; k++)
+      f.cols.push_back({panels[p].x + k * (f.col_w[per_panel[p] - 1] + f.col_gap),
+                        panels[p].y, per_panel[p] - 1});
+  f.height = panels[0].h;
   return f;
 }
 
-// Sets a cut's name in layout, wrapped within its column or on one line
-// cut short with an ellipsis; returns the row's height.
-double set_name(PangoLayout *layout, const label_cut &cut,
-                const list_frame &f, bool wrap) {
+// Sets a cut's name in layout, wrapped within a column of the given kind;
+// with lines above 0 it takes at most that many lines and ends in an
+// ellipsis when longer.
+void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
+              int kind, int lines) {
   set_font(layout, plain_style(f.size), f.size);
   pango_layout_set_text(layout, cut.name.text.c_str(), -1);
-  pango_layout_set_width(layout, static_cast<int>(f.name_w * PANGO_SCALE));
+  pango_layout_set_width(layout,
+                         static_cast<int>(f.name_w[kind] * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_height(layout, -1);
-  pango_layout_set_ellipsize(layout,
-                             wrap ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
-  return std::max(f.line_h, layout_height(layout));
+  pango_layout_set_height(layout, lines > 0 ? -lines : -1);
+  pango_layout_set_ellipsize(
+      layout, lines > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 }
 
 double heading_height(const list_frame &f) {
@@ -90,168 +115,299 @@ struct placement {
   double y;
 };
 
-// Flows rows of the given heights into the columns, a heading never last
-// in its column.  Returns how many rows, from the first, found a place.
-size_t flow(const std::vector<list_row> &rows,
-            const std::vector<double> &heights, const list_frame &f,
-            double height, std::vector<placement> *where) {
-  where->clear();
-  int col = 0;
+const label_cut &cut_of(const cassette &c, const list_row &r) {
+  return c.side[r.side][static_cast<size_t>(r.cut)];
+}
+
+// The rows of the lists and what each name needs in a column of each
+// kind: its lines when wrapped freely, and its height so and on
+// SHORT_LINES.
+struct list_rows {
+  std::vector<list_row> rows;
+  std::vector<int> needed[MOST_COLUMNS];
+  std::vector<double> whole[MOST_COLUMNS], two[MOST_COLUMNS];
+};
+
+void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
+             list_rows *r) {
+  size_t n = r->rows.size();
+  for (int k = 0; k < MOST_COLUMNS; k++) {
+    r->needed[k].assign(n, 1);
+    r->whole[k].assign(n, heading_height(f));
+    r->two[k].assign(n, heading_height(f));
+  }
+  bool used[MOST_COLUMNS] = {false, false, false};
+  for (const list_frame::column &col : f.cols)
+    used[col.kind] = true;
+  for (size_t i = 0; i < n; i++) {
+    if (r->rows[i].cut < 0)
+      continue;
+    const label_cut &cut = cut_of(c, r->rows[i]);
+    for (int k = 0; k < MOST_COLUMNS; k++) {
+      if (!used[k])
+        continue;
+      set_name(probe, cut, f, k, 0);
+      r->needed[k][i] = pango_layout_get_line_count(probe);
+      r->whole[k][i] = std::max(f.line_h, layout_height(probe));
+      set_name(probe, cut, f, k, SHORT_LINES);
+      r->two[k][i] = std::max(f.line_h, layout_height(probe));
+    }
+  }
+}
+
+// The lists as they are to be drawn: their frame, how many lines each
+// name may take (0: as many as it needs) and where each row goes.
+struct list_plan {
+  list_frame frame;
+  std::vector<int> lines;
+  std::vector<placement> where;
+};
+
+double row_height(const list_rows &r, const list_plan &plan, size_t i,
+                  int kind) {
+  if (r.rows[i].cut < 0)
+    return heading_height(plan.frame);
+  switch (plan.lines[i]) {
+    case 0:
+      return r.whole[kind][i];
+    case 1:
+      return plan.frame.line_h;
+    default:
+      return r.two[kind][i];
+  }
+}
+
+// Flows the rows, each as high as plan gives it in its column, into the
+// columns, a heading never last in its column; fills plan.where.  Returns
+// whether every row found a place.
+bool flow(const list_rows &r, list_plan *plan) {
+  const list_frame &f = plan->frame;
+  plan->where.clear();
+  size_t col = 0;
   double y = 0;
-  for (size_t i = 0; i < rows.size(); i++) {
-    double before = (rows[i].cut < 0 && y > 0) ? f.side_gap : 0;
-    double keep = heights[i];
-    if (rows[i].cut < 0 && i + 1 < rows.size())
-      keep += heights[i + 1];
-    if (y + before + keep > height) {
-      if (++col == f.columns || keep > height)
-        return i;
+  for (size_t i = 0; i < r.rows.size(); i++) {
+    int kind = f.cols[col].kind;
+    double before = (r.rows[i].cut < 0 && y > 0) ? f.side_gap : 0;
+    double keep = row_height(r, *plan, i, kind);
+    if (r.rows[i].cut < 0 && i + 1 < r.rows.size())
+      keep += row_height(r, *plan, i + 1, kind);
+    if (y + before + keep > f.height) {
+      if (++col == f.cols.size())
+        return false;
+      kind = f.cols[col].kind;
+      keep = row_height(r, *plan, i, kind);
+      if (r.rows[i].cut < 0 && i + 1 < r.rows.size())
+        keep += row_height(r, *plan, i + 1, kind);
+      if (keep > f.height)
+        return false;
       y = 0;
       before = 0;
     }
-    where->push_back({col, y + before});
-    y += before + heights[i];
+    plan->where.push_back({static_cast<int>(col), y + before});
+    y += before + row_height(r, *plan, i, kind);
   }
-  return rows.size();
+  return true;
 }
 
-void draw_rows(cairo_t *cr, const cassette &c,
-               const std::vector<list_row> &rows,
-               const std::vector<bool> &wrap,
-               const std::vector<placement> &where, const list_frame &f,
-               const box &b, std::vector<misfit> *misfits) {
+list_rows rows_of(const cassette &c) {
+  list_rows r;
+  for (int s = 0; s < 2; s++) {
+    if (c.side[s].empty())
+      continue;
+    r.rows.push_back({s, -1});
+    for (size_t i = 0; i < c.side[s].size(); i++)
+      r.rows.push_back({s, static_cast<int>(i)});
+  }
+  return r;
+}
+
+// The largest size at which every name is whole: one column a panel while
+// the type stays large enough to read easily, then two; a slightly smaller
+// size is taken before a name wraps.  On the extended card the inside
+// panel keeps one column longest.
+bool plan_whole(PangoLayout *probe, const cassette &c,
+                const std::vector<box> &panels, list_rows *r,
+                list_plan *plan) {
+  struct choice {
+    std::vector<int> per_panel;
+    double max_size, min_size;
+    bool wraps;
+  };
+  const std::vector<choice> choices =
+      panels.size() == 1
+          ? std::vector<choice>{{{1}, 9, 8, false},
+                                {{1}, 9, 7, true},
+                                {{2}, 8, MIN_TYPE_SIZE, true}}
+          : std::vector<choice>{{{1, 1}, 9, 8, false},
+                                {{1, 1}, 9, MIN_TYPE_SIZE, true},
+                                {{1, 2}, 8, MIN_TYPE_SIZE, true},
+                                {{2, 2}, 8, MIN_TYPE_SIZE, true}};
+  for (const choice &ch : choices)
+    for (double size = ch.max_size; size >= ch.min_size; size -= 0.5) {
+      plan->frame = frame_for(probe, c, size, ch.per_panel, panels);
+      measure(probe, c, plan->frame, r);
+      if (!ch.wraps) {
+        bool wraps = false;
+        for (const std::vector<int> &needed : r->needed)
+          for (int n : needed)
+            wraps = wraps || n > 1;
+        if (wraps)
+          continue;
+      }
+      plan->lines.assign(r->rows.size(), 0);
+      if (flow(*r, plan))
+        return true;
+    }
+  return false;
+}
+
+// Lists too long for whole names: at the smallest size, in as few columns
+// as hold every row on one line, the inside panel keeping fewest (the type
+// goes smaller only when three columns a panel do not); then, as far as
+// the room allows and those that need fewest lines first, the names that
+// take two lines are set whole, the longer ones on two lines, and these
+// whole again.
+void plan_shortened(PangoLayout *probe, const cassette &c,
+                    const std::vector<box> &panels, list_rows *r,
+                    list_plan *plan) {
+  std::vector<std::vector<int>> layouts;
+  for (int first = 1; first <= MOST_COLUMNS; first++)
+    for (int last = first; last <= MOST_COLUMNS; last++)
+      if (panels.size() > 1)
+        layouts.push_back({first, last});
+      else if (first == last)
+        layouts.push_back({first});
+  double size = MIN_TYPE_SIZE;
+  for (size_t l = 0;;) {
+    plan->frame = frame_for(probe, c, size, layouts[l], panels);
+    plan->lines.assign(r->rows.size(), 1);
+    if (flow(*r, plan))
+      break;
+    // Past three columns a panel only a smaller type makes room; a label
+    // made by hand may hold any number of cuts.
+    if (l + 1 < layouts.size())
+      l++;
+    else if (size > 1)
+      size -= 0.5;
+    else if (size > 0.01)
+      size /= 2;
+    else
+      break;
+  }
+  measure(probe, c, plan->frame, r);
+  // The narrowest column decides how many lines a name needs.
+  int narrow = 0;
+  for (const list_frame::column &col : plan->frame.cols)
+    narrow = std::max(narrow, col.kind);
+  const std::vector<int> &needed = r->needed[narrow];
+  std::vector<size_t> order;
+  for (size_t i = 0; i < r->rows.size(); i++)
+    if (r->rows[i].cut >= 0)
+      order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t z) {
+    return needed[a] < needed[z];
+  });
+  auto widen = [&](size_t i, int lines) {
+    int was = plan->lines[i];
+    plan->lines[i] = lines;
+    if (!flow(*r, plan))
+      plan->lines[i] = was;
+  };
+  for (size_t i : order)
+    if (needed[i] <= SHORT_LINES)
+      widen(i, 0);
+  for (size_t i : order)
+    if (needed[i] > SHORT_LINES)
+      widen(i, SHORT_LINES);
+  for (size_t i : order)
+    if (needed[i] > SHORT_LINES && plan->lines[i] == SHORT_LINES)
+      widen(i, 0);
+  flow(*r, plan);
+}
+
+void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
+               const list_plan &plan, std::vector<misfit> *misfits) {
+  const list_frame &f = plan.frame;
   PangoLayout *layout = new_layout(cr);
-  for (size_t i = 0; i < where.size(); i++) {
-    const list_row &r = rows[i];
-    double x = b.x + where[i].col * (f.col_w + f.col_gap);
-    double top = b.y + where[i].y;
-    if (r.cut < 0) {
-      std::string head = std::string("Side ") + SIDE_NAME[r.side];
+  for (size_t i = 0; i < plan.where.size(); i++) {
+    const list_row &row = r.rows[i];
+    const list_frame::column &col =
+        f.cols[static_cast<size_t>(plan.where[i].col)];
+    double x = col.x;
+    double col_w = f.col_w[col.kind];
+    double top = col.y + plan.where[i].y;
+    if (row.cut < 0) {
+      std::string head = std::string("Side ") + SIDE_NAME[row.side];
       set_font(layout, bold_style(f.size), f.size);
       pango_layout_set_text(layout, head.c_str(), -1);
       draw_layout(cr, layout, x, top);
       double total_w =
-          text_width(layout, str_time(side_total(c.side[r.side])));
-      draw_layout(cr, layout, x + f.col_w - total_w, top);
+          text_width(layout, str_time(side_total(c.side[row.side])));
+      draw_layout(cr, layout, x + col_w - total_w, top);
       cairo_set_line_width(cr, 0.5);
       cairo_move_to(cr, x, top + f.line_h + f.rule_gap);
-      cairo_line_to(cr, x + f.col_w, top + f.line_h + f.rule_gap);
+      cairo_line_to(cr, x + col_w, top + f.line_h + f.rule_gap);
       cairo_stroke(cr);
       continue;
     }
-    const label_cut &cut = c.side[r.side][static_cast<size_t>(r.cut)];
+    const label_cut &cut = cut_of(c, row);
     set_font(layout, plain_style(f.size), f.size);
-    std::string num = std::to_string(r.cut + 1) + ".";
+    std::string num = std::to_string(row.cut + 1) + ".";
     double num_w = text_width(layout, num.c_str());
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
     draw_layout(cr, layout, x + f.num_w - num_w, top);
     cairo_set_source_rgb(cr, 0, 0, 0);
     if (cut.has_time) {
       double time_w = text_width(layout, str_time(cut.sec));
-      draw_layout(cr, layout, x + f.col_w - time_w, top);
+      draw_layout(cr, layout, x + col_w - time_w, top);
     }
-    set_name(layout, cut, f, wrap[i]);
+    set_name(layout, cut, f, col.kind, plan.lines[i]);
     draw_layout(cr, layout, x + f.name_x, top);
     if (pango_layout_is_ellipsized(layout))
       misfits->push_back({cut.name.line,
-                          "the name of cut " + std::to_string(r.cut + 1) +
-                              " of side " + SIDE_NAME[r.side],
-                          cut.name.text});
+                          "the name of cut " + std::to_string(row.cut + 1) +
+                              " of side " + SIDE_NAME[row.side],
+                          cut.name.text, row.side, row.cut});
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_height(layout, -1);
     pango_layout_set_width(layout, -1);
   }
   g_object_unref(layout);
+  if (f.size < MIN_TYPE_SIZE && !r.rows.empty())
+    misfits->push_back({cut_of(c, r.rows[1]).name.line, "the cut lists", "",
+                        -1, -1, f.size});
+  // Rows that found no place even at the smallest type.
+  for (size_t i = plan.where.size(); i < r.rows.size(); i++) {
+    if (r.rows[i].cut < 0)
+      continue;
+    const label_cut &cut = cut_of(c, r.rows[i]);
+    misfits->push_back({cut.name.line,
+                        "cut " + std::to_string(r.rows[i].cut + 1) +
+                            " of side " + SIDE_NAME[r.rows[i].side],
+                        cut.name.text});
+  }
 }
 
 }  // namespace
 
-void draw_cut_lists(cairo_t *cr, const cassette &c, const box &b,
-                    std::vector<misfit> *misfits) {
-  std::vector<list_row> rows;
-  for (int s = 0; s < 2; s++) {
-    if (c.side[s].empty())
-      continue;
-    rows.push_back({s, -1});
-    for (size_t i = 0; i < c.side[s].size(); i++)
-      rows.push_back({s, static_cast<int>(i)});
-  }
+bool cut_lists_fit(cairo_t *cr, const cassette &c,
+                   const std::vector<box> &panels) {
   PangoLayout *probe = new_layout(cr);
-  std::vector<double> wrapped(rows.size());
-  std::vector<placement> where;
-  auto measure = [&](const list_frame &f) {
-    for (size_t i = 0; i < rows.size(); i++)
-      wrapped[i] = rows[i].cut < 0
-                       ? heading_height(f)
-                       : set_name(probe,
-                                  c.side[rows[i].side]
-                                        [static_cast<size_t>(rows[i].cut)],
-                                  f, true);
-  };
-
-  // One column while the type stays large enough to read easily, then two;
-  // a slightly smaller size is taken before a name wraps.
-  struct choice {
-    int columns;
-    double max_size, min_size;
-    bool wraps;
-  };
-  const choice choices[] = {
-      {1, 9, 8, false}, {1, 9, 7, true}, {2, 8, MIN_TYPE_SIZE, true}};
-  for (const choice &ch : choices)
-    for (double size = ch.max_size; size >= ch.min_size; size -= 0.5) {
-      list_frame f = frame_for(probe, c, size, ch.columns, b.w);
-      measure(f);
-      bool wraps = false;
-      for (size_t i = 0; i < rows.size(); i++)
-        if (rows[i].cut >= 0 && wrapped[i] > f.line_h + 0.01)
-          wraps = true;
-      if ((ch.wraps || !wraps) &&
-          flow(rows, wrapped, f, b.h, &where) == rows.size()) {
-        g_object_unref(probe);
-        draw_rows(cr, c, rows, std::vector<bool>(rows.size(), true), where,
-                  f, b, misfits);
-        return;
-      }
-    }
-
-  // Too many lines at the smallest size: every name on one line, then as
-  // many as the room allows wrapped again, those taking fewest lines
-  // first.
-  list_frame f = frame_for(probe, c, MIN_TYPE_SIZE, 2, b.w);
-  measure(f);
+  list_rows r = rows_of(c);
+  list_plan plan;
+  bool fits = plan_whole(probe, c, panels, &r, &plan);
   g_object_unref(probe);
-  std::vector<double> heights(rows.size());
-  std::vector<bool> wrap(rows.size(), false);
-  std::vector<size_t> order;
-  for (size_t i = 0; i < rows.size(); i++) {
-    heights[i] = rows[i].cut < 0 ? wrapped[i] : f.line_h;
-    if (rows[i].cut >= 0 && wrapped[i] > f.line_h)
-      order.push_back(i);
-  }
-  size_t placed = flow(rows, heights, f, b.h, &where);
-  if (placed == rows.size()) {
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t z) {
-      return wrapped[a] < wrapped[z];
-    });
-    for (size_t i : order) {
-      heights[i] = wrapped[i];
-      if (flow(rows, heights, f, b.h, &where) == rows.size()) {
-        wrap[i] = true;
-      } else {
-        heights[i] = f.line_h;
-      }
-    }
-    flow(rows, heights, f, b.h, &where);
-  }
-  draw_rows(cr, c, rows, wrap, where, f, b, misfits);
-  for (size_t i = placed; i < rows.size(); i++) {
-    if (rows[i].cut < 0)
-      continue;
-    const label_cut &cut =
-        c.side[rows[i].side][static_cast<size_t>(rows[i].cut)];
-    misfits->push_back({cut.name.line,
-                        "cut " + std::to_string(rows[i].cut + 1) +
-                            " of side " + SIDE_NAME[rows[i].side],
-                        cut.name.text});
-  }
+  return fits;
+}
+
+void draw_cut_lists(cairo_t *cr, const cassette &c,
+                    const std::vector<box> &panels,
+                    std::vector<misfit> *misfits) {
+  PangoLayout *probe = new_layout(cr);
+  list_rows r = rows_of(c);
+  list_plan plan;
+  if (!plan_whole(probe, c, panels, &r, &plan))
+    plan_shortened(probe, c, panels, &r, &plan);
+  g_object_unref(probe);
+  draw_rows(cr, c, r, plan, misfits);
 }

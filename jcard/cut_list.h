@@ -1,6 +1,6 @@
-// The cut lists of a card's inside panel: both sides, each headed by its
-// name and total, every cut with its number, name and time, in one column
-// or two.
+// The cut lists of a card: both sides, each headed by its name and total,
+// every cut with its number, name and time, flowing in columns through one
+// panel or, on the extended card, on into the fifth.
 #ifndef JCARD_CUT_LIST_H
 #define JCARD_CUT_LIST_H
 
@@ -10,11 +10,20 @@
 #include "fit.h"
 #include "label.h"
 
-// Sets the cut lists of c in b at the largest size that holds them all.
-// When even the smallest size does not, long names are cut short, those
-// that lose least first, and what still finds no place is left off; both
-// are added to misfits.
-void draw_cut_lists(cairo_t *cr, const cassette &c, const box &b,
+// Whether the lists of c fit panels (boxes of one size, filled one after
+// the other) with every name whole, wrapped where needed, at the smallest
+// type size or larger.
+bool cut_lists_fit(cairo_t *cr, const cassette &c,
+                   const std::vector<box> &panels);
+
+// Sets the lists of c in panels at the largest size, one for all lists,
+// at which every name is whole, wrapping onto a second line where needed.
+// When even the smallest size does not hold them, every cut is still
+// listed with its number and time: the names that do not fit end in an
+// ellipsis, those that lose least kept longest, and each is added to
+// misfits with its side and cut.
+void draw_cut_lists(cairo_t *cr, const cassette &c,
+                    const std::vector<box> &panels,
                     std::vector<misfit> *misfits);
 
 #endif

@@ -165,17 +165,34 @@ void draw_flap(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
   cairo_restore(cr);
 }
 
+// The boxes the cut lists flow through: the inside panel, then the
+// extension.
+std::vector<box> list_panels(bool extended) {
+  std::vector<box> panels = {{INSIDE_X + INSIDE_MARGIN, PANEL_MARGIN,
+                              INSIDE_WIDTH - 2 * INSIDE_MARGIN,
+                              CARD_HEIGHT - 2 * PANEL_MARGIN}};
+  if (extended)
+    panels.push_back({EXTENSION_X + INSIDE_MARGIN, PANEL_MARGIN,
+                      EXTENSION_WIDTH - 2 * INSIDE_MARGIN,
+                      CARD_HEIGHT - 2 * PANEL_MARGIN});
+  return panels;
+}
+
 }  // namespace
 
-void draw_card(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
+bool card_extended(cairo_t *cr, const cassette &c, extension_mode mode) {
+  if (mode != EXTEND_AUTO)
+    return mode == EXTEND_ALWAYS;
+  return !cut_lists_fit(cr, c, list_panels(false));
+}
+
+void draw_card(cairo_t *cr, const cassette &c, bool extended,
+               std::vector<misfit> *misfits) {
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   draw_flap(cr, c, misfits);
   draw_spine(cr, c, misfits);
   draw_front(cr, c, misfits);
-  draw_cut_lists(cr, c,
-                 {INSIDE_X + INSIDE_MARGIN, PANEL_MARGIN,
-                  INSIDE_WIDTH - 2 * INSIDE_MARGIN, CARD_HEIGHT - 2 * PANEL_MARGIN},
-                 misfits);
+  draw_cut_lists(cr, c, list_panels(extended), misfits);
   cairo_restore(cr);
 }

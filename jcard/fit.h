@@ -12,11 +12,17 @@ const char *const FONT_SANS = "DejaVu Sans";
 const char *const FONT_SERIF = "DejaVu Serif";
 
 // A text of the label that the card could not hold even at the smallest
-// type size: the line it came from, what it is, and the text itself.
+// type size: the line it came from, what it is, and the text itself.  A
+// cut name shortened to fit its list also names its side and cut (from 0),
+// so that the shortened names of a side are reported together; lists set
+// below the smallest size give that size.
 struct misfit {
   int line;
   std::string what;
   std::string text;
+  int side = -1;
+  int cut = -1;
+  double size = 0;
 };
 
 struct text_style {

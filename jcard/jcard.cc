@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <getopt.h>
+#include <pango/pangocairo.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -19,7 +22,16 @@
 namespace {
 
 void usage(FILE *fp) {
-  fprintf(fp, "Usage: %s [-p a4|letter] [-o output] label.cas\n", Prog);
+  fprintf(fp, "Usage: %s [-h] [-x | -X] [-p a4|letter] [-o output] label.cas\n",
+          Prog);
+}
+
+// Gives back what Pango and fontconfig keep for the life of the process
+// (the font map, fontconfig's configuration and cache), so that a memory
+// checker shows only what jcard itself leaks.
+void release_fonts() {
+  pango_cairo_font_map_set_default(nullptr);
+  FcFini();
 }
 
 const char *prog_name(const char *argv0) {
@@ -89,18 +101,64 @@ std::vector<cassette> read_label_file(const char *name) {
   return cassettes;
 }
 
+// Reports the texts of one card that did not fit: each on a line of its
+// own, except the shortened cut names, which are named together in one
+// line per side at the line of the first of them.
+void report_misfits(const char *label, const std::vector<misfit> &card) {
+  static const char *const side_name[2] = {"A", "B"};
+  std::vector<const misfit *> names[2];
+  for (const misfit &m : card) {
+    if (m.side == 0 || m.side == 1)
+      names[m.side].push_back(&m);
+    else if (m.size > 0)
+      eprintf("%s: %s:%d: %s do not fit on the card even at %g pt; set at "
+              "%g pt\n",
+              Prog, label, m.line, m.what.c_str(), MIN_TYPE_SIZE, m.size);
+    else
+      eprintf("%s: %s:%d: %s does not fit on the card even at %g pt: %s\n",
+              Prog, label, m.line, m.what.c_str(), MIN_TYPE_SIZE,
+              m.text.c_str());
+  }
+  for (int s = 0; s < 2; s++) {
+    if (names[s].empty())
+      continue;
+    std::string cuts;
+    for (const misfit *m : names[s])
+      cuts += (cuts.empty() ? "" : ", ") + std::to_string(m->cut + 1);
+    size_t n = names[s].size();
+    eprintf("%s: %s:%d: side %s: %zu name%s shortened to fit: %s\n", Prog,
+            label, names[s][0]->line, side_name[s], n, n == 1 ? "" : "s",
+            cuts.c_str());
+  }
+}
+
+void release_at_exit(int) {
+  release_fonts();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   Prog = prog_name(argv[0]);
+  set_exit_handler(release_at_exit);
   const paper *p = &PAPER_A4;
   std::string output;
+  extension_mode extension = EXTEND_AUTO;
+  static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
+                                        {nullptr, 0, nullptr, 0}};
   int ch;
-  while ((ch = getopt(argc, argv, "hp:o:")) != -1) {
+  while ((ch = getopt_long(argc, argv, "hxXp:o:", long_options, nullptr)) !=
+         -1) {
     switch (ch) {
       case 'h':
         usage(stdout);
         return 0;
+      case 'x':
+        extension = EXTEND_ALWAYS;
+        break;
+      case 'X':
+        extension = EXTEND_NEVER;
+        break;
       case 'p':
         if (strcasecmp(optarg, "a4") == 0) {
           p = &PAPER_A4;
@@ -143,17 +201,16 @@ int main(int argc, char **argv) {
   FILE *fp = out_begin(output.c_str());
   std::vector<std::vector<misfit>> misfits;
   std::string error;
-  if (!render_cards(fp, format, *p, cassettes, label, &misfits, &error)) {
+  if (!render_cards(fp, format, *p, extension, cassettes,
+                    text_from_bytes(label), &misfits, &error)) {
     eprintf("%s: %s: %s\n", Prog, output.c_str(), error.c_str());
     fatal_exit(1);
   }
   out_commit();
   for (const std::vector<misfit> &card : misfits)
-    for (const misfit &m : card)
-      eprintf("%s: %s:%d: %s does not fit on the card even at %g pt: %s\n",
-              Prog, label, m.line, m.what.c_str(), MIN_TYPE_SIZE,
-              m.text.c_str());
+    report_misfits(label, card);
   size_t n = cassettes.size();
   printf("%zu card%s written to %s\n", n, n == 1 ? "" : "s", output.c_str());
+  release_fonts();
   return 0;
 }

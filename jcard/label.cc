@@ -206,6 +206,20 @@ bool fail(label_error *err, int line, const std::string &message) {
 
 }  // namespace
 
+std::string text_from_bytes(const std::string &raw) {
+  if (valid_utf8(raw))
+    return raw;
+  std::string out;
+  for (unsigned char c : raw) {
+    unsigned long cp = c;
+    if (c >= 0x80 && c < 0xa0)
+      cp = cp1252_high[c - 0x80];
+    put_utf8(&out, cp != 0 ? cp : 0xfffd);
+  }
+  return out;
+}
+
+
 bool read_label(FILE *fp, std::vector<cassette> *cassettes, label_error *err) {
   cassettes->clear();
   block_state state = START;

@@ -48,6 +48,11 @@ struct label_error {
 // read; reading stops there.
 bool read_label(FILE *fp, std::vector<cassette> *cassettes, label_error *err);
 
+// Any text from outside the label, such as a file name, as the label's
+// lines are read: itself when it is valid UTF-8, else from Latin-1, a byte
+// that is no character there becoming U+FFFD.
+std::string text_from_bytes(const std::string &raw);
+
 // The sum of the times of a side, in seconds; a cut without a time counts 0.
 long side_total(const std::vector<label_cut> &side);
 

@@ -3,15 +3,46 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <algorithm>
 #include <cmath>
 
 #include "card.h"
 
 namespace {
 
-int sheet_count(const paper &p, size_t cards) {
-  int per_sheet = cards_per_sheet(lay_out_sheet(p));
-  return (static_cast<int>(cards) + per_sheet - 1) / per_sheet;
+// One sheet: how it is laid out and the cards on it, all of one kind.
+struct sheet_plan {
+  sheet_layout layout;
+  size_t first, count;
+  bool extended;
+};
+
+// Which cards are extended, measured on a surface of their own, since the
+// sheets of the output are sized by them.
+std::vector<bool> extended_cards(const std::vector<cassette> &cassettes,
+                                 extension_mode mode) {
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t *cr = cairo_create(surface);
+  std::vector<bool> extended;
+  for (const cassette &c : cassettes)
+    extended.push_back(card_extended(cr, c, mode));
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return extended;
+}
+
+std::vector<sheet_plan> plan_sheets(const paper &p,
+                                    const std::vector<bool> &extended) {
+  std::vector<sheet_plan> sheets;
+  for (size_t i = 0; i < extended.size(); i++) {
+    if (sheets.empty() || sheets.back().extended != extended[i] ||
+        static_cast<int>(sheets.back().count) ==
+            cards_per_sheet(sheets.back().layout))
+      sheets.push_back(
+          {lay_out_sheet(p, card_width(extended[i])), i, 0, extended[i]});
+    sheets.back().count++;
+  }
+  return sheets;
 }
 
 cairo_status_t write_stream(void *closure, const unsigned char *data,
@@ -22,36 +53,37 @@ cairo_status_t write_stream(void *closure, const unsigned char *data,
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Draws the sheets on cr; a PDF ends each with a page of its own, the
-// other formats place sheet k at k sheet heights down.
-void draw_sheets(cairo_t *cr, out_format format, const paper &p,
+// Draws the sheets on cr; a PDF ends each with a page of its own, sized
+// to it, the other formats place each sheet under the one before.
+void draw_sheets(cairo_t *cr, cairo_surface_t *surface, out_format format,
+                 const std::vector<sheet_plan> &sheets,
                  const std::vector<cassette> &cassettes,
                  std::vector<std::vector<misfit>> *misfits) {
-  sheet_layout s = lay_out_sheet(p);
-  int per_sheet = cards_per_sheet(s);
-  int sheets = sheet_count(p, cassettes.size());
   misfits->assign(cassettes.size(), std::vector<misfit>());
-  for (int sheet = 0; sheet < sheets; sheet++) {
-    double top = format == OUT_PDF ? 0 : sheet * p.height;
-    if (format != OUT_PDF) {
+  double top = 0;
+  for (const sheet_plan &sheet : sheets) {
+    const sheet_layout &s = sheet.layout;
+    if (format == OUT_PDF) {
+      cairo_pdf_surface_set_size(surface, s.width, s.height);
+    } else {
       cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_rectangle(cr, 0, top, p.width, p.height);
+      cairo_rectangle(cr, 0, top, s.width, s.height);
       cairo_fill(cr);
     }
-    for (int k = 0; k < per_sheet; k++) {
-      size_t i = static_cast<size_t>(sheet * per_sheet + k);
-      if (i >= cassettes.size())
-        break;
+    for (size_t k = 0; k < sheet.count; k++) {
+      size_t i = sheet.first + k;
       double x, y;
-      card_origin(s, k, &x, &y);
+      card_origin(s, static_cast<int>(k), &x, &y);
       cairo_save(cr);
       cairo_translate(cr, x, top + y);
-      draw_marks(cr);
-      draw_card(cr, cassettes[i], &(*misfits)[i]);
+      draw_marks(cr, sheet.extended);
+      draw_card(cr, cassettes[i], sheet.extended, &(*misfits)[i]);
       cairo_restore(cr);
     }
     if (format == OUT_PDF)
       cairo_show_page(cr);
+    else
+      top += s.height;
   }
 }
 
@@ -65,18 +97,30 @@ bool failed(cairo_status_t status, std::string *error) {
 }  // namespace
 
 bool render_cards(FILE *fp, out_format format, const paper &p,
-                  const std::vector<cassette> &cassettes,
+                  extension_mode mode, const std::vector<cassette> &cassettes,
                   const std::string &title,
                   std::vector<std::vector<misfit>> *misfits,
                   std::string *error) {
-  const double height = format == OUT_PDF
-                            ? p.height
-                            : p.height * sheet_count(p, cassettes.size());
+  std::vector<sheet_plan> sheets =
+      plan_sheets(p, extended_cards(cassettes, mode));
+  if (sheets.empty()) {
+    *error = "no cassette to print";
+    return false;
+  }
+  double width = 0, height = 0;
+  for (const sheet_plan &sheet : sheets) {
+    width = std::max(width, sheet.layout.width);
+    height += sheet.layout.height;
+  }
+  if (format == OUT_PDF) {
+    width = sheets[0].layout.width;
+    height = sheets[0].layout.height;
+  }
   cairo_surface_t *surface = nullptr;
   double scale = 1;
   switch (format) {
     case OUT_PDF:
-      surface = cairo_pdf_surface_create_for_stream(write_stream, fp, p.width,
+      surface = cairo_pdf_surface_create_for_stream(write_stream, fp, width,
                                                     height);
       cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
                                      title.c_str());
@@ -84,14 +128,14 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
                                      "jcard");
       break;
     case OUT_SVG:
-      surface = cairo_svg_surface_create_for_stream(write_stream, fp, p.width,
+      surface = cairo_svg_surface_create_for_stream(write_stream, fp, width,
                                                     height);
       cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
       break;
     case OUT_PNG: {
       scale = PNG_DPI / POINTS_PER_INCH;
       // Whole dots, leaving out the rounding errors of the scale.
-      double w = std::ceil(p.width * scale - 1e-6);
+      double w = std::ceil(width * scale - 1e-6);
       double h = std::ceil(height * scale - 1e-6);
       // The largest picture cairo makes.
       if (h > 32767) {
@@ -115,7 +159,7 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
     cairo_paint(cr);
   }
   cairo_scale(cr, scale, scale);
-  draw_sheets(cr, format, p, cassettes, misfits);
+  draw_sheets(cr, surface, format, sheets, cassettes, misfits);
   bool bad = failed(cairo_status(cr), error);
   cairo_destroy(cr);
   if (!bad && format == OUT_PNG)

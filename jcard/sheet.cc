@@ -24,17 +24,27 @@ int how_many(double room, double size) {
   return n;
 }
 
+sheet_layout lay_out(double width, double height, double card_w) {
+  sheet_layout s;
+  s.width = width;
+  s.height = height;
+  s.columns = how_many(width - 2 * SHEET_MARGIN, card_w);
+  s.rows = how_many(height - 2 * SHEET_MARGIN, CARD_HEIGHT);
+  s.step_x = card_w + CARD_GAP;
+  s.step_y = CARD_HEIGHT + CARD_GAP;
+  s.x0 = (width - (s.columns * s.step_x - CARD_GAP)) / 2;
+  s.y0 = (height - (s.rows * s.step_y - CARD_GAP)) / 2;
+  return s;
+}
+
 }  // namespace
 
-sheet_layout lay_out_sheet(const paper &p) {
-  sheet_layout s;
-  s.columns = how_many(p.width - 2 * SHEET_MARGIN, CARD_WIDTH);
-  s.rows = how_many(p.height - 2 * SHEET_MARGIN, CARD_HEIGHT);
-  s.step_x = CARD_WIDTH + CARD_GAP;
-  s.step_y = CARD_HEIGHT + CARD_GAP;
-  s.x0 = (p.width - (s.columns * s.step_x - CARD_GAP)) / 2;
-  s.y0 = (p.height - (s.rows * s.step_y - CARD_GAP)) / 2;
-  return s;
+sheet_layout lay_out_sheet(const paper &p, double card_w) {
+  sheet_layout upright = lay_out(p.width, p.height, card_w);
+  if (cards_per_sheet(upright) >= 2)
+    return upright;
+  sheet_layout turned = lay_out(p.height, p.width, card_w);
+  return cards_per_sheet(turned) > cards_per_sheet(upright) ? turned : upright;
 }
 
 int cards_per_sheet(const sheet_layout &s) {
@@ -46,11 +56,12 @@ void card_origin(const sheet_layout &s, int index, double *x, double *y) {
   *y = s.y0 + (index / s.columns) * s.step_y;
 }
 
-void draw_marks(cairo_t *cr) {
+void draw_marks(cairo_t *cr, bool extended) {
+  const double width = card_width(extended);
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.4);
-  const double xs[2] = {0, CARD_WIDTH};
+  const double xs[2] = {0, width};
   const double ys[2] = {0, CARD_HEIGHT};
   for (int i = 0; i < 2; i++)
     for (int j = 0; j < 2; j++) {
@@ -63,11 +74,13 @@ void draw_marks(cairo_t *cr) {
     }
   cairo_stroke(cr);
 
-  const double folds[3] = {SPINE_X, FRONT_X, INSIDE_X};
+  const double folds[4] = {SPINE_X, FRONT_X, INSIDE_X, EXTENSION_X};
   const double dash[2] = {3, 2};
   cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
   cairo_set_dash(cr, dash, 2, 0);
   for (double x : folds) {
+    if (x >= width)
+      break;
     cairo_move_to(cr, x, 0);
     cairo_line_to(cr, x, CARD_HEIGHT);
   }

@@ -14,14 +14,16 @@ extern const paper PAPER_A4;
 extern const paper PAPER_LETTER;
 
 struct sheet_layout {
+  double width, height;   // the sheet as it is laid out, points
   int columns, rows;
   double x0, y0;          // top left corner of the first card
   double step_x, step_y;  // from one card to the next
 };
 
-// As many cards as fit within the sheet's margins, the block of them
-// centred on the sheet.
-sheet_layout lay_out_sheet(const paper &p);
+// As many cards card_w wide as fit within the sheet's margins, the block
+// of them centred on the sheet.  The sheet stands upright unless it holds
+// fewer than two cards so and more turned on its side.
+sheet_layout lay_out_sheet(const paper &p, double card_w);
 
 int cards_per_sheet(const sheet_layout &s);
 
@@ -29,7 +31,7 @@ int cards_per_sheet(const sheet_layout &s);
 void card_origin(const sheet_layout &s, int index, double *x, double *y);
 
 // Crop marks at the four corners of the card at the origin of cr, just
-// outside it, and its fold lines dashed.
-void draw_marks(cairo_t *cr);
+// outside it, and its fold lines dashed; the extended card has one more.
+void draw_marks(cairo_t *cr, bool extended);
 
 #endif

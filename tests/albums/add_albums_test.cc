@@ -219,15 +219,34 @@ TEST(AddAlbums, UnreadableAlbumLineEndsWithStatus3) {
   EXPECT_EQ(r.status, 3);
 }
 
-TEST(AddAlbums, AlbumLineWithTwoFieldsEndsWithStatus4) {
+// An album line with too few fields is refused, naming it; the albums
+// before and after it are kept and the session goes on.
+TEST(AddAlbums, AlbumLineWithTooFewFieldsIsRefused) {
   ScratchDir dir;
-  write_rock_catalogue(dir, {{"Solo Artist|Lonely", " Alone|3:00\n"}});
-  ::Run r = keep_session(dir, "a\nSolo Artist\n\n1\n");
-  EXPECT_EQ(r.out, kKeepMenu + A + "1 matches for key string >>slrtst<<\n" + T +
-                       "   1 - Solo Artist|Lonely\n" + S +
-                       "Keeping album 1 in position 1\n");
-  EXPECT_EQ(r.err, "Internal error.  Album has only 2 fields.\n");
-  EXPECT_EQ(r.status, 4);
+  write_rock_catalogue(dir, {{"Solo Artist|Early|cd|1990|x", " Dawn|2:00\n"},
+                             {"Solo Artist|Lonely", " Alone|3:00\n"},
+                             {"Solo Artist|Late|cd|1999|y", " Dusk|4:00\n"}});
+  ::Run r = keep_session(dir, "a\nSolo Artist\n\n1-3\n\n\nl\n\nq\n");
+  EXPECT_EQ(r.out, kKeepMenu + A + "3 matches for key string >>slrtst<<\n" + T +
+                       "   1 - Solo Artist|Early|cd|1990|x\n"
+                       "   2 - Solo Artist|Lonely\n"
+                       "   3 - Solo Artist|Late|cd|1999|y\n" + S +
+                       "Keeping album 1 in position 1\n"
+                       "\t  1. Early (by Solo Artist)\n"
+                       "\t 1.  2:00 Dawn\n"
+                       "\t    02:00 Total Time\n"
+                       "Keeping album 2 in position 2\n"
+                       "Keeping album 3 in position 2\n"
+                       "\t  2. Late (by Solo Artist)\n"
+                       "\t 1.  4:00 Dusk\n"
+                       "\t    04:00 Total Time\n" + A + T + kKeepMenu +
+                       "2 Albums selected from database.\n"
+                       "\t  1. Early (by Solo Artist)\n"
+                       "\t  2. Late (by Solo Artist)\n" + kPause + kKeepMenu +
+                       kMainMenu);
+  EXPECT_EQ(r.err, "albums: Album 2 (Solo Artist|Lonely) has only 2 fields; "
+                   "it is not kept.\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

@@ -198,10 +198,11 @@ const std::string kCatalogueShown =
     "     4 possible sides to tape.\n";
 
 // The state after a load that failed past the counts line of NewFile: the
-// kept albums are gone, the counts and the sides read stay as loaded, the
-// sides not reached as they were.
+// kept albums are gone and with them every cut of the pool, the other
+// counts and the sides read stay as loaded, the sides not reached as they
+// were.
 std::string cleared(const std::string &sides) {
-  return head("2|2|4|cat.mst", "0|5|3600|1") + kTapeHead + sides;
+  return head("2|2|4|cat.mst", "0|0|3600|1") + kTapeHead + sides;
 }
 const std::string kOldSides1to3 =
     side(1, "Kept Side|Old Band|1|60", {"0|0|60|One|"}) + side(2) +
@@ -329,27 +330,39 @@ const std::vector<LoadCase> &load_cases() {
        "\nNumber of cuts (51) out of range (0 to 50) for Tape Side Line.\n"
        "\nCorrupted Load File.\n",
        cleared(kNewSide0 + kOldSides1to3)},
-      {"NegativeSideTime", [](NewFile &f) { f.side1 = "||0|-1"; }, "",
-       "\nTotal time (-1) out of range (0 to 2147483647) for Tape Side "
-       "Line.\n\nCorrupted Load File.\n",
-       cleared(kNewSide0 + kOldSides1to3)},
+      {"SideTotalBelowItsCuts",
+       [](NewFile &f) { f.side0 = "Side A|Red Band|2|0"; }, "",
+       "Album 2:\nEmpty|\n"
+       "\nTotal time (0) of Tape Side 1 differs from the sum of its cuts "
+       "(425); the sum is kept.\n",
+       loaded},
+      {"NegativeSideTotal", [](NewFile &f) { f.side1 = "||0|-1"; }, "",
+       "\nTotal time (-1) of Tape Side 2 differs from the sum of its cuts "
+       "(0); the sum is kept.\n",
+       loaded},
+      {"SideTotalPastItsCuts",
+       [](NewFile &f) { f.side0 = "Side A|Red Band|2|2147483647"; }, "",
+       "Album 2:\nEmpty|\n"
+       "\nTotal time (2147483647) of Tape Side 1 differs from the sum of its "
+       "cuts (425); the sum is kept.\n",
+       loaded},
       {"TapeCutLineNotFiveFields",
        [](NewFile &f) { f.tape0[1] = "0|1|180|Noon"; }, "",
        "\nWrong number of fields (4) in Tape Cut Line.\n"
        "Corrupted Load File.\n",
-       cleared(side(0, "Side A|Red Band|2|425", {"0|0|245|Dawn|", "0|0|0||"}) +
+       cleared(side(0, "Side A|Red Band|1|245", {"0|0|245|Dawn|"}) +
                kOldSides1to3)},
       {"TapeCutOfNoKeptAlbum",
        [](NewFile &f) { f.tape0[1] = "30|1|180|Noon|"; }, "",
        "\nAlbum position (30) out of range (0 to 29) in Tape Cut Line.\n"
        "Corrupted Load File.\n",
-       cleared(side(0, "Side A|Red Band|2|425", {"0|0|245|Dawn|", "0|0|0||"}) +
+       cleared(side(0, "Side A|Red Band|1|245", {"0|0|245|Dawn|"}) +
                kOldSides1to3)},
       {"NegativeTapeCutTime", [](NewFile &f) { f.tape2[0] = "0|2|-630|Dusk|"; },
        "",
        "\nTime (-630) out of range (0 to 32767) in Tape Cut Line.\n"
        "Corrupted Load File.\n",
-       cleared(kNewSide0 + side(1) + side(2, "|Various|1|630", {"0|0|0||"}) +
+       cleared(kNewSide0 + side(1) + side(2, "|Various|0|0") +
                side(3, "Last|Old Band|1|120", {"0|1|120|Two|"}))},
       {"EndsEarly", [](NewFile &) {}, "",
        "\nWrong number of fields (-1) for Tape Side Line.\n"
@@ -376,6 +389,53 @@ TEST_F(SaveFile, EveryLoadFailureSaysWhyAndLeavesItsState) {
     ASSERT_GE(shown.size(), c.shown.size()) << shown;
     EXPECT_EQ(shown.substr(shown.size() - c.shown.size()), c.shown) << shown;
     EXPECT_EQ(dir_.read("after.dmp"), c.state);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// A bad tape-cut line at the first, a middle and the last entry of a side:
+// the side keeps what was read before it, its count and total made to
+// match, and it lists, saves and loads again as such.
+TEST_F(SaveFile, FailedLoadLeavesNoTornSide) {
+  struct Case {
+    int bad;                 // entry spoilt, from 0
+    std::string listed;      // the side as the tape menu lists it
+    std::string side_saved;  // the side as saved afterwards
+  };
+  const std::vector<std::string> entries = {"0|0|245|Dawn|", "0|1|180|Noon|Guest",
+                                            "0|2|630|Dusk|"};
+  const std::vector<Case> cases = {
+      {0, "\nSide 1 of tape has 0 cuts for 00:00 so far. (60:00 remaining)\n",
+       side(0, "Side A|Red Band|0|0")},
+      {1,
+       "\nSide 1 of tape has 1 cuts for 04:05 so far. (55:55 remaining)\n"
+       "  1.  1  1 04:05 Dawn\n",
+       side(0, "Side A|Red Band|1|245", {entries[0]})},
+      {2,
+       "\nSide 1 of tape has 2 cuts for 07:05 so far. (52:55 remaining)\n"
+       "  1.  1  1 04:05 Dawn\n"
+       "  2.  1  2 03:00 Noon\n",
+       side(0, "Side A|Red Band|2|425", {entries[0], entries[1]})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.bad);
+    NewFile f;
+    f.counts = "2|5|3600|0";
+    f.side0 = "Side A|Red Band|3|1055";
+    f.tape0 = entries;
+    f.tape0[c.bad] = "0|" + std::to_string(c.bad) + "|99";
+    dir_.write("new.dmp", f.text());
+    std::remove(dir_.file("once.dmp").c_str());
+    std::remove(dir_.file("twice.dmp").c_str());
+    ::Run r = run("l\nnew\nt\nl\n\n\nq\ns\nonce\nl\nonce\ns\ntwice\n");
+    std::string listed = after(r.out, "0 Albums selected from database.\n"
+                                      "Press ENTER to continue: ");
+    EXPECT_EQ(listed.substr(0, listed.find("Press ENTER")), c.listed);
+    const std::string saved = head("2|2|4|cat.mst", "0|5|3600|0") + kTapeHead +
+                              c.side_saved + side(1) + side(2) + side(3);
+    EXPECT_EQ(dir_.read("once.dmp"), saved);
+    EXPECT_EQ(dir_.read("twice.dmp"), saved);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
@@ -420,6 +480,66 @@ TEST(SaveFileText, TitleStartingWithAStarIsSavedWithAWarning) {
             head("1|1|4|cat.mst", "1|1|2700|0") +
                 album(0, "*Star|Rolling Hills|0|1", {"0|Shine|3:00|"}) +
                 empty_sides());
+}
+
+// A cut typed on the tape menu may be as long as an answer (511
+// characters); its save-file line is longer, and is read back whole.
+TEST(SaveFileText, LongLinesLoadBackAsSaved) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(dir, {{"Me|Empty|cd|2001|E1", ""}});
+  const std::string name(505, 'n');
+  const std::string artist(511, 'a');
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\n\nempty\n1\n\n\nt\na\n1-2\nIntro\nMe\n1:00\n\n\n" +
+                            name + "\n" + artist + "\n2:00\n\nq\n"
+                            "s\none\nl\none\ns\ntwo\nX\ny\n",
+                        dir.path());
+  std::string one = dir.read("one.dmp");
+  EXPECT_NE(one.find("\t0|1|120|" + name + "|" + artist + "\n"),
+            std::string::npos) << one;
+  EXPECT_EQ(dir.read("two.dmp"), one);
+  EXPECT_EQ(r.out.find("Wrong number of fields"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// The blanks a line begins with are not part of its first field, so a
+// title that begins with one cannot come back: the save says so.
+TEST(SaveFileText, TitleStartingWithABlankIsSavedWithAWarning) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(
+      dir, {{"Blank Artist| Spaced Title|Label|2001|ST-1", " Shine|3:00\n"}});
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\nblank\n\n1\n\n\nq\ns\none\nX\ny\n", dir.path());
+  EXPECT_EQ(r.err, "albums: Warning: title of kept album 1 \" Spaced Title\" "
+                   "begins with a blank; the save file will not load back as "
+                   "saved.\n");
+  EXPECT_EQ(dir.read("one.dmp"),
+            head("1|1|4|cat.mst", "1|1|2700|0") +
+                album(0, " Spaced Title|Blank Artist|0|1", {"0|Shine|3:00|"}) +
+                empty_sides());
+}
+
+// "Append" in the save dialogue puts a second working set after the first;
+// the load takes the newer one and says so.
+TEST(SaveFileText, AppendedSaveLoadsTheLastWorkingSet) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(dir, fixture::rock_albums());
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\n\nnight\n1\n\n\nq\ns\nday\n"
+                        "k\na\nred\n\n1\n\n\nq\ns\nday\na\n"
+                        "l\nday\ns\nafter\nX\ny\n",
+                        dir.path());
+  std::string day = dir.read("day.dmp");
+  std::string second = day.substr(day.rfind("*\n* This file is a load file"));
+  EXPECT_NE(second, day);
+  EXPECT_EQ(dir.read("after.dmp"), second);
+  EXPECT_NE(r.out.find(kLoadPrompt +
+                       "\nThis file holds 2 saved configurations; the last "
+                       "one is loaded.\n\nMaster file is cat.mst\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("     2 albums kept.\n"), std::string::npos);
+  EXPECT_EQ(r.err, "");
 }
 
 // The working set is set up directly: a "|" gets into a text only through
@@ -535,6 +655,47 @@ TEST_F(SaveFileTables, ReadWithoutACatalogueTakesTheFilesMasterName) {
   EXPECT_STREQ(tapes[2].ts_tape[0].t_cname, "Dusk");
   free_up(mast_name);
   mast_name = nullptr;
+}
+
+// Working sets are counted by the writer's first comment line; a set
+// written by hand without it counts when it comes first.
+TEST_F(SaveFileTables, TheLastOfSeveralWorkingSetsIsRead) {
+  NewFile older;
+  NewFile newer;
+  newer.counts = "1|3|3600|0";
+  newer.album1 = "";
+  std::string newer_text = newer.text();
+  newer_text.replace(newer_text.find("* Kept Album 1:"),
+                     newer_text.find("*\n* Tape Configuration") -
+                         newer_text.find("* Kept Album 1:"),
+                     "");
+  // The older set without any comment line, as typed by hand.
+  std::string bare;
+  const std::string all = older.text();
+  for (size_t at = 0, end; at < all.size(); at = end + 1) {
+    end = all.find('\n', at);
+    std::string l = all.substr(at, end - at + 1);
+    if (l[l.find_first_not_of(" \t")] != '*')
+      bare += l;
+  }
+  const struct {
+    std::string text;
+    std::string said;
+    int kept;
+  } cases[] = {
+      {"* my notes\n" + older.text(), "", 2},
+      {older.text() + newer_text,
+       "\nThis file holds 2 saved configurations; the last one is loaded.\n", 1},
+      {bare + newer_text,
+       "\nThis file holds 2 saved configurations; the last one is loaded.\n", 1},
+      {newer_text + "\n" + bare, "", 1},
+  };
+  for (const auto &c : cases) {
+    ReadResult r = read_text(c.text, {2, 2, "cat.mst", 0, nullptr, 0});
+    EXPECT_EQ(r.said, c.said);
+    EXPECT_EQ(tkeep, c.kept);
+    zap_all();
+  }
 }
 
 TEST_F(SaveFileTables, ReadWithoutAskingRefusesAMismatchUntouched) {

@@ -81,8 +81,10 @@ TEST_F(EditKeep, DeleteShowsWarnsAsksAndClosesTheGaps) {
                        "\t    02:01 Total Time\n" +
                        kSides + "Delete? (y or n): Album 2 deleted\nAlbum 4 deleted\n");
   EXPECT_EQ(d.err, "");
+  // The deleted albums' cuts are given back: the others close up, each
+  // album's stretch following its cuts.
   EXPECT_EQ(keep_list(), (std::vector<std::string>{
-                             "First|Band|0|2", "Third|-|3|3", "Fifth|Last|5|6"}));
+                             "First|Band|0|2", "Third|-|2|2", "Fifth|Last|2|3"}));
   // The places left behind are empty, with no stretch.
   for (int i = 3; i < 5; i++) {
     EXPECT_EQ(keep[i].ka_name, nullptr) << i;
@@ -90,15 +92,16 @@ TEST_F(EditKeep, DeleteShowsWarnsAsksAndClosesTheGaps) {
     EXPECT_EQ(keep[i].ka_beg, -1) << i;
     EXPECT_EQ(keep[i].ka_end, -1) << i;
   }
-  // The pool keeps its size; deleted cuts lose their texts, not their times.
-  EXPECT_EQ(tcuts, 6);
-  for (int c : {2, 3, 4}) {
+  EXPECT_EQ(tcuts, 3);
+  EXPECT_STREQ(cuts[0].cut_art, "Guest");
+  EXPECT_STREQ(cuts[1].cut_name, "Two");
+  EXPECT_STREQ(cuts[2].cut_name, "Six");
+  EXPECT_EQ(cuts[2].cut_min, 6);
+  for (int c : {3, 4, 5}) {
     EXPECT_EQ(cuts[c].cut_name, nullptr) << c;
     EXPECT_EQ(cuts[c].cut_art, nullptr) << c;
+    EXPECT_EQ(cuts[c].cut_min, 0) << c;
   }
-  EXPECT_EQ(cuts[2].cut_min, 12);
-  EXPECT_EQ(cuts[4].cut_sec, 59);
-  EXPECT_STREQ(cuts[0].cut_art, "Guest");
   for (const struct tapestat &ts : tapes) {
     EXPECT_EQ(ts.ts_num, 0);
     EXPECT_EQ(ts.ts_time, 0);
@@ -174,7 +177,8 @@ TEST_F(EditKeep, OverlappingRangesReleaseOnce) {
   // No side held cuts: no summary and no warning.
   EXPECT_EQ(d.out.find("Side "), std::string::npos);
   EXPECT_EQ(d.out.find("Warning"), std::string::npos);
-  EXPECT_EQ(keep_list(), (std::vector<std::string>{"Third|-|3|3", "-|Band|3|5"}));
+  EXPECT_EQ(keep_list(), (std::vector<std::string>{"Third|-|0|0", "-|Band|0|2"}));
+  EXPECT_EQ(tcuts, 2);
 }
 
 TEST_F(EditKeep, MovePositions) {
@@ -211,6 +215,11 @@ TEST_F(EditKeep, MovePositions) {
   };
   for (auto &c : cases) {
     SetUp();
+    // The album each placed cut was taken from, before the move.
+    std::vector<std::string> taken_from;
+    for (const struct tapestat &ts : tapes)
+      for (int i = 0; i < ts.ts_num; i++)
+        taken_from.push_back(kFive[ts.ts_tape[i].tape_rec]);
     tables::Dialogue d = run(c.input, move_albums);
     EXPECT_EQ(d.out, kMovePrompt + c.out) << c.input;
     EXPECT_EQ(d.err, "") << c.input;
@@ -219,6 +228,12 @@ TEST_F(EditKeep, MovePositions) {
       expected.push_back(kFive[p - 1]);
     EXPECT_EQ(keep_list(), expected) << c.input;
     EXPECT_TRUE(sides_untouched()) << c.input;
+    // Every placed cut still names the album it was taken from.
+    std::vector<std::string> names;
+    for (const struct tapestat &ts : tapes)
+      for (int i = 0; i < ts.ts_num; i++)
+        names.push_back(keep_list()[ts.ts_tape[i].tape_rec]);
+    EXPECT_EQ(names, taken_from) << c.input;
   }
 }
 

@@ -45,8 +45,21 @@ TEST(Install, InstalledCommandsIndexAndOpenACatalogue) {
                           "?\n\n\nX\ny\n", dir.file("music"));
   EXPECT_NE(run.out.find("1 Albums in database\n"), std::string::npos);
   EXPECT_NE(run.out.find("The main menu."), std::string::npos) << run.out;
+  // Find Cuts names the installed command first.
+  EXPECT_NE(run.out.find("(music.scu) that albums-reindex makes"),
+            std::string::npos);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
+
+  // A data file changed since: the refusal names the installed command.
+  dir.touch("music/rock.dat", 100);
+  ::Run stale = run_program(prefix + "/bin/albums", {"cat.mst"}, "",
+                            dir.file("music"));
+  EXPECT_EQ(stale.err,
+            "Index files out of date for mast file cat.mst!\n"
+            "Run mkindex to rebuild keys.\n"
+            "Run albums-reindex on cat.mst to rebuild and sort them.\n");
+  EXPECT_EQ(stale.status, 1);
 }
 
 }  // namespace

@@ -166,6 +166,29 @@ TEST_F(KeepMenu, MoveDeleteAndWriteTheList) {
   EXPECT_EQ(r.status, 0);
 }
 
+// A moved album takes its placed cuts' album numbers along: the cut list
+// sends the user to the disc each cut was taken from.
+TEST_F(KeepMenu, MovedAlbumsKeepTheirCutsOnTheCutList) {
+  ::Run r = session(keep_two + "t\na\n1\n1\n\n\n2\n1\n\nk\nm\n1\n2\n" +
+                    "t\nw\nmv\nc\nq\nq\nx\ny\n");
+  EXPECT_EQ(dir_.read("mv.cut"),
+            "2 Albums selected from database. (Load CD changer in same order)\n"
+            "\t  1. Night Train (by Rolling Hills)\n"
+            "\t  2. Summer Hill (by Rolling Hills)\n"
+            "\nSide 1 of tape has 2 cuts for 09:35 so far. (35:25 remaining)\n"
+            "\t(See bottom of page for column descriptions)\n"
+            "  1.  2  1 04:35 Summer Hill\n"
+            "  2.  1  1 05:00 Long Road\n"
+            " |   |  |  |     |\n"
+            " |   |  |  |     -- Name of cut\n"
+            " |   |  |  --- Time of cut\n"
+            " |   |  --- Cut number on album\n"
+            " |   --- Album number (see top of page)\n"
+            " --- Sequence number on tape\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 // Input that ends in the middle of a dialogue ends the program quietly.
 TEST_F(KeepMenu, EndOfInputInEditDialoguesEndsTheProgram) {
   dir_.write("kept.txt", "old\n");

@@ -136,7 +136,9 @@ TEST_F(Listing, FileListingWithoutCuts) {
             "\t  1. First (by Band)\n");
 }
 
-TEST(ZapAll, EmptiesKeepListButLeavesPoolSizeAndTapes) {
+// An emptied keep list holds no cut: the whole pool is free, also of
+// entries no album held.
+TEST(ZapAll, EmptiesKeepListAndPoolButLeavesTapes) {
   init();
   cuts[0].cut_name = getcore("Earlier");  // a cut of no kept album
   cuts[0].cut_min = 1;
@@ -151,20 +153,19 @@ TEST(ZapAll, EmptiesKeepListButLeavesPoolSizeAndTapes) {
   zap_all();
 
   EXPECT_EQ(tkeep, 0);
-  EXPECT_EQ(tcuts, 4);
+  EXPECT_EQ(tcuts, 0);
   for (int i = 0; i < 2; i++) {
     EXPECT_EQ(keep[i].ka_name, nullptr);
     EXPECT_EQ(keep[i].ka_art, nullptr);
     EXPECT_EQ(keep[i].ka_beg, 0);
     EXPECT_EQ(keep[i].ka_end, 0);
   }
-  for (int c = 1; c < 4; c++) {
+  for (int c = 0; c < 4; c++) {
     EXPECT_EQ(cuts[c].cut_name, nullptr) << c;
     EXPECT_EQ(cuts[c].cut_art, nullptr) << c;
     EXPECT_EQ(cuts[c].cut_min, 0) << c;
     EXPECT_EQ(cuts[c].cut_sec, 0) << c;
   }
-  EXPECT_STREQ(cuts[0].cut_name, "Earlier");
   EXPECT_EQ(tapes[0].ts_num, 1);
   EXPECT_EQ(tapes[0].ts_time, 275);
   EXPECT_STREQ(tapes[0].ts_tape[0].t_cname, "One");

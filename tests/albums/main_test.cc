@@ -330,7 +330,8 @@ const Refusal kRefusals[] = {
        d.touch("d1.dat", -10);
      },
      "Index files out of date for mast file cat.mst!\n"
-     "Run mkindex to rebuild keys.\n",
+     "Run mkindex to rebuild keys.\n"
+     "Run scripts/reindex on cat.mst to rebuild and sort them.\n",
      1},
     {"DataAsOldAsNewerKeyFile",
      [](const ScratchDir &d) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "catalogue.h"
 #include "define.h"
 #include "session.h"
 #include "tables.h"
@@ -326,16 +327,17 @@ TEST_F(Label, TypeOtherThanStudioAsksSourceAndGeneration) {
   }
 }
 
-// A cassette is written only when its first side holds cuts.
+// A cassette is written only when its first side holds cuts.  With no
+// such cassette the user is told, and a label written earlier stays.
 TEST_F(Label, CassettesWithoutAFirstSideAreSkipped) {
   struct {
     std::vector<int> sides;  // the sides that hold one cut
     std::string processing;
     std::string content;
   } cases[] = {
-      {{}, "", ""},
-      {{1}, "", ""},
-      {{1, 3}, "", ""},
+      {{}, "", "old\n"},
+      {{1}, "", "old\n"},
+      {{1, 3}, "", "old\n"},
       {{0, 2},
        "\nProcessing sides 1 and 2 ...\n\nProcessing sides 3 and 4 ...\n",
        "studio\nd\nn\na\nt\nl\n\tCut1 (00:10)\n\nstudio\nd\nn\na\nt\nl\n\tCut3 (00:10)\n\n"},
@@ -346,8 +348,9 @@ TEST_F(Label, CassettesWithoutAFirstSideAreSkipped) {
     init();
     for (int s : c.sides)
       fill_side(s, nullptr, nullptr, {{0, 0, 10, s == 0 ? "Cut1" : s == 1 ? "Cut2" : "Cut3"}});
-    dir_.write("t.cas", "");
-    unlink(dir_.file("t.cas").c_str());
+    dir_.write("t.cas", "old\n");
+    if (!c.processing.empty())
+      unlink(dir_.file("t.cas").c_str());
     tables::Dialogue d = label(dir_.file("t"), "\nd\nn\na\nt\nl\n\nd\nn\na\nt\nl\n");
     std::string out = d.out;
     // Keep only the cassette headings; the prompts are tested elsewhere.
@@ -358,8 +361,10 @@ TEST_F(Label, CassettesWithoutAFirstSideAreSkipped) {
     EXPECT_EQ(headings, c.processing) << c.sides.size();
     if (c.processing.empty()) {
       EXPECT_EQ(out, "");
+      EXPECT_EQ(d.err, "No cassette to label: sides 1 and 3 hold no cuts.\n");
+    } else {
+      EXPECT_EQ(d.err, "");
     }
-    // The file is made even when nothing goes into it.
     EXPECT_EQ(dir_.read("t.cas"), c.content) << c.sides.size();
   }
 }
@@ -421,6 +426,42 @@ TEST_F(Label, CancelledFileAsksNothingAndStaysAsItWas) {
   EXPECT_EQ(d.out, "File " + dir_.file("t.cas") + " already exists.\n"
                    "Append, Overwrite, New Name, or Cancel? (a,o,n,c,?):");
   EXPECT_EQ(dir_.read("t.cas"), "old\n");
+}
+
+// The label through the program: input that ends among the questions
+// leaves no label file, and one written earlier as it was.
+TEST(LabelSession, EndOfInputLeavesNoTornLabel) {
+  struct {
+    const char *earlier;  // tsave.cas before the session, or null
+    const char *dialogue;
+  } cases[] = {
+      {nullptr, ""},
+      {"old label\n", "o\n"},
+  };
+  for (auto &c : cases) {
+    ScratchDir dir;
+    fixture::write_rock_catalogue(dir, fixture::rock_albums());
+    if (c.earlier != nullptr)
+      dir.write("tsave.cas", c.earlier);
+    ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                          "k\na\nthe blue\n\n1\n\n\nt\na\n1\n\n\n\nw\n\nl\n" +
+                              std::string(c.dialogue) + "live\n3/7/1992\n",
+                          dir.path());
+    EXPECT_NE(r.out.find("\nEnter source (sdb, aud, etc.): "), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("tsave.cas"), c.earlier != nullptr ? c.earlier : "<missing>");
+  }
+}
+
+// With no cassette to label the user is told, and no label is made.
+TEST(LabelSession, NoCassetteWithCutsIsSaid) {
+  ScratchDir dir;
+  fixture::write_rock_catalogue(dir, fixture::rock_albums());
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"},
+                        "k\na\nthe blue\n\n1\n\n\nt\nw\n\nl\nq\nq\nX\ny\n", dir.path());
+  EXPECT_EQ(r.err, "No cassette to label: sides 1 and 3 hold no cuts.\n");
+  EXPECT_FALSE(dir.exists("tsave.cas"));
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdlib.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "session.h"
@@ -16,6 +17,7 @@ namespace {
 
 const char kPdfinfo[] = "/usr/bin/pdfinfo";
 const char kPdftotext[] = "/usr/bin/pdftotext";
+const char kValgrind[] = "/usr/bin/valgrind";
 
 // Two cassettes from the sample catalogue: a studio one with both sides,
 // and a live one whose last cut has no time.
@@ -46,9 +48,41 @@ const std::string kTape =
     "\tKindling (04:22)\n"
     "\tNeon Heron\n";
 
+// The name of cut i of side in long_label.
+std::string long_name(char side, int i, size_t length) {
+  std::string name = "Song " + std::to_string(i) + " of side " + side;
+  while (name.size() < length)
+    name += " harbour lights in the evening rain over a quiet town";
+  name.resize(length);
+  if (name.back() == ' ')
+    name.back() = 'x';
+  return name;
+}
+
+// The time of cut i in long_label.
+std::string cut_time(int i) {
+  char t[8];
+  snprintf(t, sizeof t, "%02d:%02d", 1 + i % 9, i % 60);
+  return t;
+}
+
 // A studio cassette with one cut on side A.
 std::string small_block(const std::string &title) {
   return "studio\n1/1/2000\ndolby\nArtist\n" + title + "\n\n\tCut (01:00)\n\n";
+}
+
+// A studio cassette with cuts cuts on each side, every name length
+// characters of words ("Song 7 of side A harbour lights ..."), the times
+// all different.
+std::string long_label(int cuts, size_t length) {
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  for (char side : {'A', 'B'}) {
+    for (int i = 1; i <= cuts; i++)
+      label += "\t" + long_name(side, i, length) + " (" + cut_time(i) + ")\n";
+    if (side == 'A')
+      label += "\n";
+  }
+  return label;
 }
 
 class Jcard : public ::testing::Test {
@@ -71,6 +105,7 @@ class Jcard : public ::testing::Test {
   std::string info(const std::string &name, const std::string &field) {
     ::Run r = run_program(kPdfinfo, {name}, "", dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
+    r.out.insert(0, "\n");
     size_t at = r.out.find("\n" + field + ":");
     if (at == std::string::npos)
       return "<no " + field + ">";
@@ -126,6 +161,59 @@ class Jcard : public ::testing::Test {
       out += i + 1 < words.size() && words[i + 1].y == words[i].y ? " " : "\n";
     }
     return out;
+  }
+
+  // The text of the PDF name in the order it is drawn, every run of white
+  // space one blank: a cut reads as its number, time and name, its name
+  // whole even where it wraps.  A name cut short with an ellipsis reads
+  // whole here too, as the PDF keeps the text it stands for.
+  std::string raw(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {"-raw", name, "-"}, "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string out;
+    for (char c : r.out) {
+      bool space = c == ' ' || c == '\n' || c == '\f' || c == '\t';
+      if (!space)
+        out += c;
+      else if (!out.empty() && out.back() != ' ')
+        out += ' ';
+    }
+    return out + " ";
+  }
+
+  // Every cut of long_label(cuts, length) with its number, time and name.
+  void expect_every_cut(const std::string &pdf, int cuts, size_t length) {
+    std::string t = raw(pdf);
+    for (char side : {'A', 'B'})
+      for (int i = 1; i <= cuts; i++) {
+        std::string row = std::to_string(i) + ". " + cut_time(i) + " " +
+                          long_name(side, i, length) + " ";
+        EXPECT_NE(t.find(row), std::string::npos) << row << " missing";
+      }
+  }
+
+  // The left and right edges of the first word text in the PDF name;
+  // both -1 if there is none.
+  void word_edges(const std::string &name, const std::string &text,
+                  double *left, double *right) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    size_t at = r.out.find(">" + text + "</word>");
+    *left = *right = -1;
+    if (at == std::string::npos)
+      return;
+    size_t word = r.out.rfind("<word ", at);
+    *left = atof(r.out.c_str() + r.out.find("xMin=\"", word) + 6);
+    *right = atof(r.out.c_str() + r.out.find("xMax=\"", word) + 6);
+  }
+
+  // The right edge of the word furthest right in the PDF name.
+  double rightmost(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    double most = -1;
+    for (size_t at = r.out.find("xMax=\""); at != std::string::npos;
+         at = r.out.find("xMax=\"", at + 1))
+      most = std::max(most, atof(r.out.c_str() + at + 6));
+    return most;
   }
 
   std::set<std::string> files() {
@@ -224,6 +312,198 @@ TEST_F(Jcard, FiftyCutSidePrintsEveryCutWithItsTime) {
     snprintf(cut, sizeof cut, "%d. Song %02d 01:%02d", i, i, i);
     EXPECT_NE(t.find(cut), std::string::npos) << cut << " missing from: " << t;
   }
+}
+
+// Measures of the card, in points: the flap, the spine and the three panels
+// as wide as the front.
+const double kFlap = 0.67 * 72, kSpine = 36, kPanel = 180;
+const char kA4Landscape[] = "841.89 x 595.276 pts (A4)";
+const char kA4Portrait[] = "595.276 x 841.89 pts (A4)";
+
+TEST_F(Jcard, ListsTooLongForTheInsidePanelGoOnTheFifthWhole) {
+  dir.write("long.cas", long_label(30, 25));
+  ::Run r = jcard({"long.cas"});
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  // No name was shortened: jcard names every one it shortens.
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Pages"), "1");
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+  expect_every_cut("long.pdf", 30, 25);
+  // The card is centred on the sheet.  From the middle of the front, where
+  // the large title stands, its width is that of the flap, the spine and
+  // three panels as wide as the front.
+  double left, right;
+  word_edges("long.pdf", "Large", &left, &right);
+  ASSERT_GT(left, 0);
+  double x0 = (left + right) / 2 - (kFlap + kSpine + kPanel / 2);
+  EXPECT_NEAR(841.89 - 2 * x0, kFlap + kSpine + 3 * kPanel, 0.5);
+  // Side B stands on the fifth panel, and no text passes the card's edge.
+  word_edges("long.pdf", "B", &left, &right);
+  EXPECT_GT(left, x0 + kFlap + kSpine + 2 * kPanel);
+  EXPECT_LT(rightmost("long.pdf"), x0 + kFlap + kSpine + 3 * kPanel);
+}
+
+// Checks that err holds one line per side of long_label(cuts, ...) in the
+// form jcard reports shortened names with, each naming its side's cuts
+// in order at the label line of the first; returns how many it names.
+int shortened_names(const std::string &err, const std::string &label,
+                    int cuts) {
+  int named = 0;
+  size_t at = 0;
+  for (char side : {'A', 'B'}) {
+    if (at == err.size())
+      break;
+    size_t end = err.find('\n', at);
+    EXPECT_NE(end, std::string::npos) << err;
+    std::string line = err.substr(at, end - at);
+    at = end + 1;
+    std::string list = line.substr(line.find("fit: ") + 5);
+    int first = atoi(list.c_str());
+    std::vector<int> numbers;
+    for (size_t p = 0; p != std::string::npos;
+         p = list.find(", ", p) == std::string::npos
+                 ? std::string::npos
+                 : list.find(", ", p) + 2)
+      numbers.push_back(atoi(list.c_str() + p));
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << line;
+    int first_line = side == 'A' ? 6 + first : 7 + cuts + first;
+    size_t n = numbers.size();
+    std::string head = "jcard: " + label + ":" + std::to_string(first_line) +
+                       ": side " + side + ": " + std::to_string(n) +
+                       (n == 1 ? " name" : " names") + " shortened to fit: ";
+    EXPECT_EQ(line.substr(0, head.size()), head) << line;
+    named += static_cast<int>(n);
+  }
+  EXPECT_EQ(at, err.size()) << err;
+  return named;
+}
+
+TEST_F(Jcard, FiftyCutSidesListEveryCutAndNameEachShortenedName) {
+  // Twice fifty names of 25 characters do not fit two panels whole even
+  // at 6 pt: those that do are whole, the others shortened and named.
+  dir.write("long.cas", long_label(50, 25));
+  ::Run r = jcard({"long.cas"});
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  int named = shortened_names(r.err, "long.cas", 50);
+  EXPECT_GT(named, 0);
+  EXPECT_LT(named, 100);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+  expect_every_cut("long.pdf", 50, 25);
+
+  // Names of 120 characters are all shortened.
+  dir.write("long.cas", long_label(50, 120));
+  r = jcard({"long.cas"});
+  std::string every;
+  for (int i = 1; i <= 50; i++)
+    every += (i > 1 ? ", " : "") + std::to_string(i);
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: long.cas:7: side A: 50 names shortened to fit: " + every +
+                "\njcard: long.cas:58: side B: 50 names shortened to fit: " +
+                every + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+  expect_every_cut("long.pdf", 50, 120);
+}
+
+TEST_F(Jcard, ExtendedCardOnRequestOrNever) {
+  // -X: the lists stay on the inside panel of a card of four, two to an
+  // upright sheet; every cut is there, the names shortened as needed.
+  dir.write("long.cas", long_label(30, 25));
+  ::Run r = jcard({"-X", "long.cas"});
+  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+  EXPECT_GT(shortened_names(r.err, "long.cas", 30), 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("long.pdf", "Page size"), kA4Portrait);
+  expect_every_cut("long.pdf", 30, 25);
+
+  // -x: every card extended, one to a sheet turned on its side, the lists
+  // as they were.
+  dir.write("tape.cas", kTape);
+  r = jcard({"-x", "tape.cas"});
+  EXPECT_EQ(r.out, "2 cards written to tape.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(info("tape.pdf", "Pages"), "2");
+  EXPECT_EQ(info("tape.pdf", "Page size"), kA4Landscape);
+  std::string t = raw("tape.pdf");
+  for (const char *s : {"Side A 11:55", "3. 04:18 Pay Phone at the Depot",
+                        "Side B 04:22", "2. Neon Heron"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
+}
+
+TEST_F(Jcard, HandMadeLabelOfManyCutsListsEveryCutInSmallerType) {
+  // More cuts than a card holds at 6 pt: the type goes smaller rather than
+  // a cut being left off, and jcard says so.
+  dir.write("many.cas", long_label(400, 20));
+  ::Run r = jcard({"-X", "many.cas"});
+  EXPECT_EQ(r.out, "1 card written to many.pdf\n");
+  EXPECT_EQ(r.err, "jcard: many.cas:7: the cut lists do not fit on the card "
+                   "even at 6 pt; set at 0.5 pt\n");
+  EXPECT_EQ(r.status, 0);
+  expect_every_cut("many.pdf", 400, 20);
+}
+
+TEST_F(Jcard, CardsOfBothKindsTakeSheetsOfTheirOwn) {
+  dir.write("mixed.cas", kTape + long_label(30, 25) + small_block("Last"));
+  ::Run r = jcard({"-o", "mixed.pdf", "mixed.cas"});
+  EXPECT_EQ(r.out, "4 cards written to mixed.pdf\n");
+  EXPECT_EQ(r.err, "");
+  ::Run pages = run_program(kPdfinfo, {"-f", "1", "-l", "3", "mixed.pdf"}, "",
+                            dir.path());
+  for (const std::string &page :
+       {std::string("Page    1 size:  ") + kA4Portrait,
+        std::string("Page    2 size:  ") + kA4Landscape,
+        std::string("Page    3 size:  ") + kA4Portrait})
+    EXPECT_NE(pages.out.find(page), std::string::npos) << pages.out;
+  EXPECT_EQ(info("mixed.pdf", "Pages"), "3");
+
+  // A picture holds the sheets one under the other, as wide as the widest,
+  // at 300 dots per inch: 3508 dots, and 3508 + 2481 + 3508 high.
+  r = jcard({"-o", "mixed.png", "mixed.cas"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string png = dir.read("mixed.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(12, 12),
+            std::string("IHDR\0\0\x0d\xb4\0\0\x25\x19", 12));
+}
+
+TEST_F(Jcard, Latin1FileNameIsNoReasonToRefuse) {
+  const std::string name = "caf\xe9";
+  dir.write(name + ".cas", small_block("Title"));
+  ::Run r = jcard({name + ".cas"});
+  EXPECT_EQ(r.out, "1 card written to " + name + ".pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  // The document's title is the name, read as Latin-1.
+  EXPECT_EQ(info(name + ".pdf", "Title"), "caf\xc3\xa9.cas");
+  r = jcard({"-o", "ok.pdf", name + ".cas"});
+  EXPECT_EQ(r.out, "1 card written to ok.pdf\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Jcard, NothingDefinitelyLostUnderValgrind) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "valgrind cannot run a sanitizer build";
+#endif
+  if (access(kValgrind, X_OK) != 0)
+    GTEST_SKIP() << kValgrind << " is not installed";
+  dir.write("tape.cas", kTape);
+  ::Run r = run_program(
+      kValgrind,
+      {"--leak-check=full", "--error-exitcode=99",
+       "--suppressions=" + std::string(SOURCE_DIR) +
+           "/tests/jcard/valgrind.supp",
+       JCARD_BIN, "tape.cas"},
+      "", dir.path());
+  EXPECT_EQ(r.out, "2 cards written to tape.pdf\n");
+  EXPECT_NE(r.err.find("definitely lost: 0 bytes in 0 blocks"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("ERROR SUMMARY: 0 errors"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(Jcard, TextTooLongEvenAtTheSmallestSizeIsReportedAndTheCardWritten) {
@@ -330,13 +610,17 @@ TEST_F(Jcard, FolderGivenAsLabelCannotBeRead) {
 
 TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
   const std::string usage =
-      "Usage: jcard [-p a4|letter] [-o output] label.cas\n";
-  ::Run r = jcard({"-h"});
-  EXPECT_EQ(r.out, usage);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
+      "Usage: jcard [-h] [-x | -X] [-p a4|letter] [-o output] label.cas\n";
+  for (const char *help : {"-h", "--help"}) {
+    ::Run r = jcard({help});
+    EXPECT_EQ(r.out, usage) << help;
+    EXPECT_EQ(r.err, "") << help;
+    EXPECT_EQ(r.status, 0) << help;
+  }
+  ::Run r;
   for (const std::vector<std::string> &args :
-       std::vector<std::vector<std::string>>{{}, {"a.cas", "b.cas"}, {"-x", "a.cas"}}) {
+       std::vector<std::vector<std::string>>{
+           {}, {"a.cas", "b.cas"}, {"-y", "a.cas"}, {"--helper", "a.cas"}}) {
     r = jcard(args);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(usage), std::string::npos) << r.err;

@@ -207,4 +207,19 @@ TEST(ReadLabel, RefusalsNameTheLine) {
   }
 }
 
+TEST(TextFromBytes, UTF8StaysLatin1IsConvertedNothingIsRefused) {
+  struct {
+    std::string raw, text;
+  } cases[] = {
+      {"tape.cas", "tape.cas"},
+      {"caf\xc3\xa9.cas", "caf\xc3\xa9.cas"},
+      {"caf\xe9.cas", "caf\xc3\xa9.cas"},
+      {"\x80 5", "\xe2\x82\xac 5"},
+      // A byte that is no character in Latin-1 nor at Windows' places.
+      {"a\x81" "b", "a\xef\xbf\xbd" "b"},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(text_from_bytes(c.raw), c.text) << c.raw;
+}
+
 }  // namespace
