@@ -17,6 +17,15 @@ namespace {
   fatal(1, "%s: %s: not a save file that albums would load\n", Prog, save);
 }
 
+// Copies what the first reading said to standard error.
+void show(FILE *said) {
+  rewind(said);
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, said)) > 0)
+    fwrite(buf, 1, n, stderr);
+}
+
 // The counts albums compares a save file with: the master file's data
 // files and the sorted key files' album count.
 void catalogue_counts(const std::string &master, int16_t *ndat,
@@ -63,9 +72,17 @@ std::string load_save(const char *save) {
     if (status != 0)
       exit(1);
   });
-  struct config_check first = {0, 0, nullptr, 0, stderr, 0};
-  if (!read_config(fp, &first))
+  // The first reading's messages are shown only when it refuses the file;
+  // its warnings come again from the second.
+  FILE *said = tmpfile();
+  if (said == nullptr)
+    fatal_sys(1, "%s: no temporary file\n", Prog);
+  struct config_check first = {0, 0, nullptr, 0, said, 0};
+  if (!read_config(fp, &first)) {
+    show(said);
     refused(save);
+  }
+  fclose(said);
   std::string master = master_path(save, mast_name != nullptr ? mast_name : "");
   if (key_file(master.c_str(), ".sar").empty())
     fatal(1, "%s: Master file must end in .mst\n", Prog);

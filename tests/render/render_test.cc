@@ -60,6 +60,20 @@ TEST_F(RenderTape, SideLineCountsLeaderGapsAndTheTapeLength) {
   }
 }
 
+TEST_F(RenderTape, AppendedSaveFileRendersItsLastWorkingSet) {
+  save({{"", "", {low}}});
+  std::string first = dir.read("t.dmp");
+  save({{"", "", {high}}});
+  dir.write("t.dmp", first + dir.read("t.dmp"));
+  ::Run r = render({});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "\nThis file holds 2 saved configurations; the last one is "
+            "loaded.\n");
+  EXPECT_EQ(dir.read("t-side1.m3u8"),
+            "#EXTM3U\n#EXTINF:1,Guest - High\n" + dir.file("high.flac") + "\n");
+}
+
 TEST_F(RenderTape, FilesGoBesideTheSaveFileOrToTheOutputFolder) {
   save({{"", "", {low}}});
   // From another folder: the master file is found, and the playlist
