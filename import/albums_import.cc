@@ -18,11 +18,13 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "cache.h"
 #include "catalogue.h"
 #include "commit.h"
+#include "glance.h"
 #include "define.h"
 #include "group.h"
 #include "index.h"
@@ -57,9 +59,15 @@ void warn(const std::string &text) {
   exit(1);
 }
 
+// At most ten updates a second: the line is for the eye.
 void progress(size_t found, size_t read, double rate) {
+  static std::chrono::steady_clock::time_point last;
   if (!show_progress)
     return;
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+  if (progress_shown && now - last < std::chrono::milliseconds(100))
+    return;
+  last = now;
   std::lock_guard<std::mutex> lock(out_mutex);
   fprintf(stderr, "\r\033[K%zu files found, %zu read, %.0f files a second",
           found, read, rate);
@@ -108,6 +116,9 @@ bool read_file(const std::string &path, std::string *text, bool *exists) {
   text->clear();
   if (fp == nullptr)
     return errno == ENOENT;
+  struct stat st;
+  if (fstat(fileno(fp), &st) == 0 && st.st_size > 0)
+    text->reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
@@ -148,7 +159,7 @@ std::string master_type(const std::string &line) {
   return s.substr(bar + 1, s.find('|', bar + 1) - bar - 1);
 }
 
-std::vector<std::string> split_lines(const std::string &text) {
+std::vector<std::string> lines_of_master(const std::string &text) {
   std::vector<std::string> lines;
   size_t at = 0;
   while (at < text.size()) {
@@ -238,6 +249,119 @@ struct Identity {
   }
 };
 
+
+// path relative to the catalogue's folder dir when it lies there: the
+// record stays true when the catalogue is reached by another path.
+std::string in_folder(const std::string &path, const std::string &dir) {
+  if (!dir.empty() && path.compare(0, dir.size(), dir) == 0)
+    return path.substr(dir.size());
+  return path;
+}
+
+// A cache line's file, with what tells whether it changed since.
+struct CacheEntry {
+  long long size;
+  long long mtime;
+  long length_ms;
+  const std::string *line;
+};
+
+// Notes the F line rest (size|mtime|format|length|...|path) under its
+// path; a line that does not read is left out, so its file is read anew.
+void add_cache_entry(const std::string &rest,
+                     std::unordered_map<std::string, CacheEntry> *cached) {
+  size_t bars[12];
+  size_t at = 0;
+  for (int i = 0; i < 12; i++) {
+    at = rest.find('|', at);
+    if (at == std::string::npos)
+      return;
+    bars[i] = at++;
+  }
+  CacheEntry e;
+  char *end;
+  e.size = strtoll(rest.c_str(), &end, 10);
+  if (end != rest.c_str() + bars[0])
+    return;
+  e.mtime = strtoll(rest.c_str() + bars[0] + 1, &end, 10);
+  if (end != rest.c_str() + bars[1])
+    return;
+  e.length_ms = strtol(rest.c_str() + bars[2] + 1, &end, 10);
+  if (end != rest.c_str() + bars[3])
+    return;
+  e.line = &rest;
+  (*cached)[rest.substr(bars[11] + 1)] = e;
+}
+
+// The type of the imported data files' master lines, "" when none.
+std::string type_before(const std::vector<std::string> &lines,
+                        const std::vector<std::string> &owned) {
+  for (const std::string &l : lines)
+    if (std::find(owned.begin(), owned.end(), master_name(l)) != owned.end())
+      return master_type(l);
+  return std::string();
+}
+
+// Nothing changed since the last import: the same files with the same
+// sizes and times, every one of them imported, and every file the last
+// import wrote or indexed as it left it.  Sorts *found by path.
+bool unchanged(std::vector<FoundFile> *found, const Glance &g,
+               const std::string &dir) {
+  if (found->size() != g.files.size() || g.written.empty())
+    return false;
+  std::sort(found->begin(), found->end(),
+            [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
+  for (size_t i = 0; i < found->size(); i++) {
+    const FoundFile &f = (*found)[i];
+    const GlanceFile &c = g.files[i];
+    if (c.path != f.path || c.size != f.size || c.mtime != f.mtime ||
+        cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
+      return false;
+  }
+  for (const GlanceStamp &w : g.written) {
+    std::string name(w.name);
+    Stamp s = stamp_of(name[0] == '/' ? name : dir + name);
+    if (s.size != w.size || s.mtime != w.mtime)
+      return false;
+  }
+  return true;
+}
+
+// The albums whose tags disagreed: at most 20, then a count.
+template <typename List>
+void print_troubles(const List &troubles) {
+  int n = 0;
+  for (const auto &t : troubles)
+    if (++n <= 20)
+      fprintf(stderr, "  %.*s\n", static_cast<int>(t.size()), t.data());
+  if (n > 20)
+    fprintf(stderr, "  and %s\n",
+            plural(n - 20, "album more", "albums more").c_str());
+}
+
+// The summary of an import that found nothing changed and wrote nothing.
+int report_unchanged(const std::string &master, const Glance &g,
+                     size_t files, size_t folders) {
+  fprintf(stderr, "%s: %s (0 new, 0 changed, 0 gone) from %s in %s\n",
+          shown(master).c_str(),
+          plural(static_cast<long>(g.albums), "album", "albums").c_str(),
+          plural(static_cast<long>(files), "file", "files").c_str(),
+          plural(static_cast<long>(folders), "folder", "folders").c_str());
+  print_troubles(g.troubles);
+  return 0;
+}
+
+// The file mkindex reads for a data line's path: its extension replaced
+// by ".dat".
+std::string data_path(const std::string &path) {
+  size_t dot = path.rfind('.');
+  size_t sep = path.find_last_of("/\\");
+  std::string p = path;
+  if (dot != std::string::npos && (sep == std::string::npos || dot > sep))
+    p.erase(dot);
+  return p + ".dat";
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -285,14 +409,24 @@ int main(int argc, char **argv) {
     die(shown(master) + ": " + why);
 
   // What the last import left.
+  // A quick look first: the whole record is read only when something
+  // changed.
   Record old;
-  {
-    struct stat st;
-    if (lstat(rec_path.c_str(), &st) == 0 &&
-        !read_record(rec_path, &old, &why))
+  std::string rec_text;
+  bool rec_exists;
+  if (!read_file(rec_path, &rec_text, &rec_exists))
+    die(shown(rec_path) + ": " + strerror(errno));
+  Glance glance;
+  bool glanced = rec_exists && glance_record(rec_text, &glance);
+  bool parsed = false;
+  auto parse_old = [&]() {
+    if (!parse_record(rec_text, &old, &why))
       die(shown(rec_path) + ": " + why +
           "; move it away to import anew (its data files stay as typed by hand)");
-  }
+    parsed = true;
+  };
+  if (rec_exists && !glanced)
+    parse_old();
   std::string master_text;
   bool master_exists;
   if (!read_file(master, &master_text, &master_exists))
@@ -300,7 +434,7 @@ int main(int argc, char **argv) {
 
   // The folders: those remembered, then those new on the command line.
   std::vector<std::string> roots;
-  for (const std::string &f : old.folders) {
+  for (const std::string &f : parsed ? old.folders : glance.folders) {
     struct stat st;
     if (stat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       die(shown(f) + ": imported before but gone; nothing written "
@@ -325,17 +459,25 @@ int main(int argc, char **argv) {
   // Find the files.
   std::vector<FoundFile> found;
   int skipped = 0;
-  walk_folders(roots, &found, &skipped, warn, [](size_t n) {
+  walk_folders(roots, thread_count(), &found, &skipped, warn, [](size_t n) {
     progress(n, 0, 0);
   });
 
-  // Take what the record knows of unchanged files; read the rest.
-  std::map<std::string, Track> cached;
-  for (const RecordOther &o : old.others) {
-    Track t;
-    if (o.kind == "F" && parse_cache_line(o.rest, &t))
-      cached[t.path] = t;
-  }
+  if (glanced && (type.empty() || type_before(lines_of_master(master_text),
+                                              glance.data_files) == type) &&
+      glance.folders == roots && skipped == 0 &&
+      unchanged(&found, glance, dir))
+    return report_unchanged(master, glance, found.size(), roots.size());
+  if (!parsed && rec_exists)
+    parse_old();
+
+  // What the record knows of the files: size and time are read now, the
+  // rest of a line only when its file is used.
+  std::unordered_map<std::string, CacheEntry> cached;
+  for (const RecordOther &o : old.others)
+    if (o.kind == "F")
+      add_cache_entry(o.rest, &cached);
+
   std::vector<Track> tracks, to_read;
   std::vector<std::string> errors_of_walk;
   for (const FoundFile &f : found) {
@@ -347,8 +489,7 @@ int main(int argc, char **argv) {
     auto it = cached.find(f.path);
     Track t;
     if (it != cached.end() && it->second.size == f.size &&
-        it->second.mtime == f.mtime) {
-      t = it->second;
+        it->second.mtime == f.mtime && parse_cache_line(*it->second.line, &t)) {
       t.root = f.root;
       tracks.push_back(t);
       continue;
@@ -396,7 +537,7 @@ int main(int argc, char **argv) {
   // import's data files are replaced where the first of them stood.
   std::set<std::string> owned_before(old.data_files.begin(),
                                      old.data_files.end());
-  std::vector<std::string> lines = split_lines(master_text);
+  std::vector<std::string> lines = lines_of_master(master_text);
   std::set<std::string> hand_names;
   std::string hand_text;
   for (const std::string &l : lines) {
@@ -511,20 +652,24 @@ int main(int argc, char **argv) {
     owned[names[i]] = texts[i];
   KeyTexts keys = index_catalogue(new_master, dir, owned);
   std::vector<Output> outputs;
+  Stamps kept;  // outputs that are already as they should be
   auto add = [&](const std::string &path, const std::string &text,
                  bool always) {
     std::string current;
     bool exists;
     if (!always && read_file(path, &current, &exists) && exists &&
-        current == text)
+        current == text) {
+      kept[path] = stamp_of(path);
       return;
+    }
     if (!check_target(path, &why))
-      die(shown(path).substr(0) + ": exists and is not a regular file; nothing written");
+      die(shown(why) + "; nothing written");
     outputs.push_back({path, text});
   };
   for (size_t i = 0; i < names.size(); i++)
     add(dir + names[i], texts[i], false);
-  add(rec_path, format_record(rec), false);
+  size_t record_at = outputs.size();
+  add(rec_path, "", true);
   add(master, new_master, !master_exists);
   add(base + ".kar", keys.kar, true);
   add(base + ".kti", keys.kti, true);
@@ -532,12 +677,40 @@ int main(int argc, char **argv) {
   add(base + ".sar", keys.sar, true);
   add(base + ".sti", keys.sti, true);
   add(base + ".scu", keys.scu, true);
+  // The hand-typed data files the keys were made from.
+  for (const std::string &l : lines_of_master(new_master)) {
+    std::string n = master_name(l);
+    if (!n.empty() && owned.count(n) == 0) {
+      std::string path = n[0] == '/' || n[0] == '\\' ? n : dir + n;
+      kept[data_path(path)] = stamp_of(data_path(path));
+    }
+  }
+  for (const Album &a : albums) {
+    if (a.troubles.empty())
+      continue;
+    std::string list;
+    for (const std::string &t : a.troubles)
+      list += (list.empty() ? "" : ", ") + t;
+    rec.others.push_back({"T", a.artists + "|" + a.title + " (" + a.folder +
+                                   "): " + list});
+  }
   std::vector<std::string> dropped;
   for (const std::string &d : old.data_files)
     if (std::find(names.begin(), names.end(), d) == names.end() &&
         hand_names.count(d) == 0)
       dropped.push_back(dir + d);
-  if (!commit_files(outputs, dropped, &why))
+  auto record_text = [&](const Stamps &written) {
+    Record r = rec;
+    const Stamps *both[] = {&kept, &written};
+    for (const Stamps *s : both)
+      for (const auto &w : *s)
+        if (w.first != rec_path)
+          r.others.push_back({"W", std::to_string(w.second.size) + "|" +
+                                       std::to_string(w.second.mtime) + "|" +
+                                       in_folder(w.first, dir)});
+    return format_record(r);
+  };
+  if (!commit_files(outputs, record_at, record_text, dropped, &why))
     die(shown(why) + "; nothing written");
 
   // The summary, and the albums whose grouping had to settle a dispute.
@@ -550,22 +723,10 @@ int main(int argc, char **argv) {
   if (skipped > 0)
     summary += "; " + plural(skipped, "file", "files") + " skipped";
   fprintf(stderr, "%s\n", summary.c_str());
-  int shown_troubles = 0, troubles = 0;
-  for (const Album &a : albums) {
-    if (a.troubles.empty())
-      continue;
-    troubles++;
-    if (shown_troubles == 20)
-      continue;
-    shown_troubles++;
-    std::string list;
-    for (const std::string &t : a.troubles)
-      list += (list.empty() ? "" : ", ") + t;
-    fprintf(stderr, "  %s|%s (%s): %s\n", a.artists.c_str(), a.title.c_str(),
-            a.folder.c_str(), list.c_str());
-  }
-  if (troubles > shown_troubles)
-    fprintf(stderr, "  and %s\n",
-            plural(troubles - shown_troubles, "album more", "albums more").c_str());
+  std::vector<std::string> troubles;
+  for (const RecordOther &o : rec.others)
+    if (o.kind == "T")
+      troubles.push_back(o.rest);
+  print_troubles(troubles);
   return skipped > 0 ? 2 : 0;
 }

@@ -36,9 +36,10 @@ std::string cut_line(const Cut &c) {
   char time[32];
   snprintf(time, sizeof time, "%ld:%02ld", sec / 60, sec % 60);
   std::string title = c.title, artist = c.artist;
-  size_t fixed = 2 + strlen(time) + (artist.empty() ? 0 : 1);
-  fit(&artist, fixed + title.size());
-  fit(&title, fixed + artist.size());
+  size_t fixed = 2 + strlen(time);
+  if (!artist.empty())
+    fit(&artist, fixed + 1 + title.size());
+  fit(&title, fixed + (artist.empty() ? 0 : 1 + artist.size()));
   std::string line = " " + title + "|" + time;
   if (!artist.empty())
     line += "|" + artist;

@@ -99,7 +99,19 @@ bool check_target(const std::string &path, std::string *why) {
   return true;
 }
 
-bool commit_files(const std::vector<Output> &outputs,
+Stamp stamp_of(const std::string &path) {
+  Stamp s;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    s.size = st.st_size;
+    s.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL +
+              st.st_mtim.tv_nsec;
+  }
+  return s;
+}
+
+bool commit_files(std::vector<Output> outputs, size_t last,
+                  const std::function<std::string(const Stamps &)> &last_text,
                   const std::vector<std::string> &gone, std::string *why) {
   hold_signals(SIG_BLOCK);
   temp_names.clear();
@@ -111,9 +123,21 @@ bool commit_files(const std::vector<Output> &outputs,
   temp_count = 0;
   hold_signals(SIG_UNBLOCK);
 
-  for (size_t i = 0; i < outputs.size(); i++) {
-    temp_count = static_cast<sig_atomic_t>(i + 1);
-    if (!write_all(temp_names[i].get(), outputs[i].text, why)) {
+  // The last one is written last, but named in the handler from the start.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < outputs.size(); i++)
+    if (i != last)
+      order.push_back(i);
+  order.push_back(last);
+  temp_count = static_cast<sig_atomic_t>(outputs.size());
+  Stamps stamps;
+  for (size_t i : order) {
+    if (i == last)
+      outputs[i].text = last_text(stamps);
+    bool ok = write_all(temp_names[i].get(), outputs[i].text, why);
+    if (ok)
+      stamps[outputs[i].path] = stamp_of(temp_names[i].get());
+    if (!ok) {
       // Name the target, not the temporary file.
       std::string t = temp_names[i].get();
       if (why->compare(0, t.size(), t) == 0)

@@ -10,10 +10,24 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <map>
+
 struct Output {
   std::string path;
   std::string text;
 };
+
+// What a file's size and modification time (in nanoseconds) were when
+// it was written: how the next import knows it was left alone.
+struct Stamp {
+  long long size = -1;
+  long long mtime = -1;
+};
+typedef std::map<std::string, Stamp> Stamps;
+
+// The stamp of the file at path; size -1 when it cannot be reached.
+Stamp stamp_of(const std::string &path);
 
 // Sets up the signal handling.  Once, at start.
 void commit_init();
@@ -22,12 +36,14 @@ void commit_init();
 // be replaced or block: false with *why naming it.
 bool check_target(const std::string &path, std::string *why);
 
-// Writes outputs in their order and renames them into place in the same
-// order, then removes the files of gone (errors there are ignored: the
-// catalogue no longer names them).  False with *why ("music.kar: No space
-// left on device") when a file could not be written; nothing is then
-// changed.
-bool commit_files(const std::vector<Output> &outputs,
+// Writes outputs, then renames them into place in their order, then
+// removes the files of gone (errors there are ignored: the catalogue no
+// longer names them).  The text of outputs[last] is made last, by
+// last_text from the stamps of the others as written.  False with *why
+// ("music.kar: No space left on device") when a file could not be
+// written; nothing is then changed.
+bool commit_files(std::vector<Output> outputs, size_t last,
+                  const std::function<std::string(const Stamps &)> &last_text,
                   const std::vector<std::string> &gone, std::string *why);
 
 // Takes the lock file at path for the life of the program; false with

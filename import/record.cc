@@ -70,7 +70,7 @@ static bool parse_line(const std::string &line, Record *rec,
       *why = kind == "R" ? "folder missing" : "data file missing";
       return false;
     }
-    (kind == "R" ? rec->folders : rec->data_files).push_back(f[1]);
+    (kind == "R" ? rec->folders : rec->data_files).push_back(std::move(f[1]));
     return true;
   }
   if (kind == "A") {
@@ -85,11 +85,11 @@ static bool parse_line(const std::string &line, Record *rec,
       return false;
     }
     RecordAlbum a;
-    a.data_file = f[1];
+    a.data_file = std::move(f[1]);
     a.album = static_cast<int>(album);
-    a.artists = f[3];
-    a.title = f[4];
-    rec->albums.push_back(a);
+    a.artists = std::move(f[3]);
+    a.title = std::move(f[4]);
+    rec->albums.push_back(std::move(a));
     return true;
   }
   if (kind == "C") {
@@ -108,19 +108,20 @@ static bool parse_line(const std::string &line, Record *rec,
       return false;
     }
     RecordCut c;
-    c.data_file = f[1];
+    c.data_file = std::move(f[1]);
     c.album = static_cast<int>(album);
     c.cut = static_cast<int>(cut);
     c.length_ms = ms;
-    c.title = f[5];
-    c.path = f[6];
-    rec->cuts.push_back(c);
+    c.title = std::move(f[5]);
+    c.path = std::move(f[6]);
+    rec->cuts.push_back(std::move(c));
     return true;
   }
   RecordOther o;
   o.kind = kind;
-  o.rest = kind.size() < line.size() ? line.substr(kind.size() + 1) : "";
-  rec->others.push_back(o);
+  if (kind.size() < line.size())
+    o.rest.assign(line, kind.size() + 1, std::string::npos);
+  rec->others.push_back(std::move(o));
   return true;
 }
 
@@ -128,16 +129,19 @@ bool parse_record(const std::string &text, Record *rec, std::string *why) {
   *rec = Record();
   size_t at = 0;
   long number = 0;
+  std::string line;  // one buffer for all lines: records are large
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos)
       end = text.size();
-    std::string line = text.substr(at, end - at);
+    line.assign(text, at, end - at);
     at = end + 1;
     number++;
-    if (!line.empty() && line.back() == '\r')
+    while (!line.empty() && line.back() == '\r')
       line.pop_back();
     std::string what;
+    if (number > 1 && line.empty())
+      continue;
     if (number == 1) {
       if (line != RECORD_HEADER) {
         *why = "line 1: not an import record";

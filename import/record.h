@@ -60,7 +60,8 @@ std::string record_path(const std::string &master);
 // Reads a record from text.  False, with *why saying which line is wrong
 // and how ("line 3: album number is not a number"), when the header is
 // missing or a line of a known kind is malformed; *rec is then partly
-// filled.  A line end of CR LF is taken as LF.
+// filled.  Carriage returns before a line feed are dropped and empty
+// lines skipped, as an editor may leave them.
 bool parse_record(const std::string &text, Record *rec, std::string *why);
 
 // Reads the record at path.  False with *why when it cannot be read (the

@@ -1,0 +1,99 @@
+// The quick look: one pass over the text, no copy of any line.
+#include "glance.h"
+
+#include <cstring>
+
+#include "record.h"
+
+namespace {
+
+// The digits at the start of *s, moved past them and the "|" after.
+bool number(std::string_view *s, long long *out) {
+  size_t i = 0;
+  long long v = 0;
+  while (i < s->size() && i < 19 && (*s)[i] >= '0' && (*s)[i] <= '9')
+    v = v * 10 + ((*s)[i++] - '0');
+  if (i == 0 || i >= s->size() || (*s)[i] != '|')
+    return false;
+  *out = v;
+  s->remove_prefix(i + 1);
+  return true;
+}
+
+bool skip_fields(std::string_view *s, int n) {
+  for (int i = 0; i < n; i++) {
+    size_t bar = s->find('|');
+    if (bar == std::string_view::npos)
+      return false;
+    s->remove_prefix(bar + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool glance_record(const std::string &text, Glance *g) {
+  *g = Glance();
+  std::string_view all(text);
+  size_t at = 0;
+  bool first = true;
+  while (at < all.size()) {
+    size_t end = all.find('\n', at);
+    if (end == std::string_view::npos)
+      end = all.size();
+    std::string_view line = all.substr(at, end - at);
+    at = end + 1;
+    while (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (first) {
+      if (line != RECORD_HEADER)
+        return false;
+      first = false;
+      continue;
+    }
+    if (line.empty())
+      continue;
+    if (line[0] < 'A' || line[0] > 'Z')
+      return false;
+    if (line.size() < 2 || line[1] != '|')
+      continue;  // a kind of more letters, or a kind alone
+    std::string_view rest = line.substr(2);
+    long long a, b, c;
+    switch (line[0]) {
+      case 'R':
+        g->folders.emplace_back(rest);
+        break;
+      case 'D':
+        g->data_files.emplace_back(rest);
+        break;
+      case 'A':
+        g->albums++;
+        break;
+      case 'F': {
+        GlanceFile f;
+        if (!number(&rest, &f.size) || !number(&rest, &f.mtime) ||
+            !skip_fields(&rest, 1) || !number(&rest, &c) ||
+            !skip_fields(&rest, 8) || rest.empty())
+          return false;
+        f.length_ms = static_cast<long>(c);
+        f.path = rest;
+        g->files.push_back(f);
+        break;
+      }
+      case 'W': {
+        GlanceStamp w;
+        if (!number(&rest, &a) || !number(&rest, &b) || rest.empty())
+          return false;
+        w.size = a;
+        w.mtime = b;
+        w.name = rest;
+        g->written.push_back(w);
+        break;
+      }
+      case 'T':
+        g->troubles.push_back(rest);
+        break;
+    }
+  }
+  return !first;
+}

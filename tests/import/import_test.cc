@@ -1,0 +1,541 @@
+// albums-import as a user runs it: folders of real audio files in, a
+// catalogue that albums opens out, with the messages, exit statuses and
+// file bytes the user sees.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "audio.h"
+#include "session.h"
+
+namespace {
+
+const char *const kKeyFiles[] = {"music.kar", "music.kti", "music.kcu",
+                                 "music.sar", "music.sti", "music.scu"};
+
+// Every file of the catalogue, by name, for comparing whole catalogues.
+std::vector<std::string> catalogue_files(const ScratchDir &) {
+  std::vector<std::string> names = {"music.mst", "music.imp",
+                                    "music-import-01.dat",
+                                    "music-import-02.dat"};
+  names.insert(names.end(), std::begin(kKeyFiles), std::end(kKeyFiles));
+  return names;
+}
+
+// The catalogue's bytes, but for the record's W lines: they note when
+// each file was written.
+std::string snapshot(const ScratchDir &dir) {
+  std::string all;
+  for (const std::string &n : catalogue_files(dir)) {
+    std::string text = dir.read(n);
+    all += "== " + n + "\n";
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find('\n', at);
+      end = end == std::string::npos ? text.size() : end + 1;
+      if (text.compare(at, 2, "W|") != 0)
+        all += text.substr(at, end - at);
+      at = end;
+    }
+  }
+  return all;
+}
+
+// Leftovers of an import that did not finish.
+std::string temp_files(const ScratchDir &dir) {
+  ::Run r = run_program("/bin/sh", {"-c", "ls -a | grep import-tmp || true"}, "",
+                      dir.path());
+  return r.out;
+}
+
+Tags album_tags(const std::string &artist, const std::string &album,
+                const std::string &title, int track) {
+  return {{"ARTIST", {artist}},
+          {"ALBUM", {album}},
+          {"TITLE", {title}},
+          {"TRACKNUMBER", {std::to_string(track)}}};
+}
+
+TEST(Formats, EveryFormatIsReadWithItsTagsFormatAndTime) {
+  struct {
+    const char *label;  // album title and folder
+    const char *file;
+    Kind kind;
+    Id3 id3;
+    const char *format;
+    const char *time;
+  } cases[] = {
+      {"AIFF", "a.aiff", Kind::AIFF, Id3::V24, "AIFF", "0:01"},
+      {"FLAC", "a.flac", Kind::FLAC, Id3::V24, "FLAC", "0:03"},
+      {"M4A", "a.m4a", Kind::M4A, Id3::V24, "M4A", "0:01"},
+      {"MP3 v1", "a.mp3", Kind::MP3, Id3::V1_ONLY, "MP3", "0:03"},
+      {"MP3 v23", "a.mp3", Kind::MP3_NOXING, Id3::V23, "MP3", "0:03"},
+      {"MP3 v24", "a.mp3", Kind::MP3, Id3::V24, "MP3", "0:03"},
+      {"Ogg", "a.ogg", Kind::OGG, Id3::V24, "Ogg", "0:03"},
+      {"Opus", "a.opus", Kind::OPUS, Id3::V24, "Opus", "0:03"},
+      {"WAV", "a.wav", Kind::WAV, Id3::V24, "WAV", "0:03"},
+      {"WavPack", "a.wv", Kind::WAVPACK, Id3::V24, "WavPack", "0:03"},
+  };
+  ScratchDir dir;
+  std::string expected;
+  for (const auto &c : cases) {
+    std::string name = std::string("lib/") + c.label + "/" + c.file;
+    make_audio(dir, name, c.kind, 2.6);
+    Tags tags = album_tags("Kestrel", std::string("Album ") + c.label,
+                           std::string("Song ") + c.label, 1);
+    // ID3v1 holds a year only.
+    tags["DATE"] = {c.id3 == Id3::V1_ONLY ? "2003" : "2003-04-05"};
+    tag_audio(dir, name, tags, c.id3);
+    expected += std::string("Kestrel|Album ") + c.label + "|2003|" + c.format +
+                "|" + c.label + "\n Song " + c.label + "|" + c.time + "\n";
+  }
+  ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+  EXPECT_EQ(r.err, "music.mst: 10 albums (10 new, 0 changed, 0 gone) from 10 "
+                   "files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(dir.read("music-import-01.dat"), expected);
+  EXPECT_EQ(dir.read("music.mst"), "music-import-01.dat|cd\n");
+}
+
+TEST(Formats, VbrMp3WithoutXingHeaderIsMeasuredNotEstimated) {
+  ScratchDir dir;
+  make_tagged(dir, "lib/v.mp3", Kind::MP3_VBR,
+              album_tags("Kestrel", "Quiet", "Long Quiet", 1), 40);
+  // The fixture shows the fault: the estimate is far from the truth.
+  int estimate = taglib_length_ms(dir.file("lib/v.mp3"));
+  EXPECT_GT(std::abs(estimate - 40000), 10000) << estimate;
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "Kestrel|Quiet||MP3|.\n"
+            " Long Quiet|0:40\n");
+}
+
+TEST(Text, TagsAreMendedInTheCatalogue) {
+  ScratchDir dir;
+  make_tagged(dir, "lib/a/1.flac", Kind::FLAC,
+              {{"ALBUMARTIST", {" AC|DC", "Tilde~Band"}},
+               {"ARTIST", {"Line\nBreak"}},
+               {"ALBUM", {"Tab\tAlbum"}},
+               {"TITLE", {"Bar|Title"}},
+               {"TRACKNUMBER", {"1"}}});
+  make_tagged(dir, "lib/a/02 - No Title.ogg", Kind::OGG,
+              {{"ALBUMARTIST", {"AC|DC", "Tilde~Band"}},
+               {"ALBUM", {"Tab\tAlbum"}}});
+  make_audio(dir, "lib/b/03 Caf\xe9.wav", Kind::WAV);  // a Latin-1 file name
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "AC/DC~Tilde-Band|Tab Album||mixed|a\n"
+            " Bar/Title|0:01|Line Break\n"
+            " No Title|0:01\n"
+            "Unknown Artist|b||WAV|b\n"
+            " Caf\xc3\xa9|0:01\n");
+}
+
+TEST(Reimport, AddsChangesAndRemovesAndReadsOnlyWhatChanged) {
+  ScratchDir dir;
+  for (const char *album : {"Alpha", "Beta", "Gamma"})
+    for (int t = 1; t <= 2; t++)
+      make_tagged(dir, std::string("lib/") + album + "/" + std::to_string(t) + ".flac",
+                  Kind::FLAC, album_tags("Kestrel", album, "Song " + std::to_string(t), t));
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string first = snapshot(dir);
+
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 3 albums (0 new, 0 changed, 0 gone) from 6 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(snapshot(dir), first);
+
+  // A file whose size and time are unchanged is not read again: its bytes
+  // may be anything.
+  std::string path = dir.file("lib/Alpha/1.flac");
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  std::string junk(static_cast<size_t>(st.st_size), 'x');
+  dir.write("lib/Alpha/1.flac", junk);
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+  make_tagged(dir, "lib/Delta/1.flac", Kind::FLAC, album_tags("Kestrel", "Delta", "New", 1));
+  tag_audio(dir, "lib/Beta/2.flac", album_tags("Kestrel", "Beta", "Retitled", 2));
+  ASSERT_EQ(system(("rm -r '" + dir.file("lib/Gamma") + "'").c_str()), 0);
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 3 albums (1 new, 1 changed, 1 gone) from 5 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "Kestrel|Alpha||FLAC|Alpha\n"
+            " Song 1|0:01\n"
+            " Song 2|0:01\n"
+            "Kestrel|Beta||FLAC|Beta\n"
+            " Song 1|0:01\n"
+            " Retitled|0:01\n"
+            "Kestrel|Delta||FLAC|Delta\n"
+            " New|0:01\n");
+}
+
+TEST(Reimport, EditsToTheCatalogueAreNoticedWhenNoAudioFileChanged) {
+  ScratchDir dir;
+  dir.write("music.mst", "cd.dat|cd\n");
+  dir.write("cd.dat", "Kestrel|Salt Road|x|1999|A\n");
+  make_tagged(dir, "lib/a/x.flac", Kind::FLAC, {{"ARTIST", {"Nora"}}, {"ALBUM", {"Lamp"}}});
+  const std::string summary =
+      "music.mst: 1 album (0 new, 0 changed, 0 gone) from 1 file in 1 folder\n"
+      "  Nora|Lamp (a): missing track numbers\n";
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string imported = dir.read("music-import-01.dat");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, summary);
+
+  // A hand edit to an imported data file is replaced.
+  dir.write("music-import-01.dat", "Nora|Lamp|edited|by|hand\n");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(dir.read("music-import-01.dat"), imported);
+
+  // A hand-typed data file that changed is indexed again.
+  dir.write("cd.dat", "Kestrel|Salt Road|x|1999|A\nJuniper|Glass|x|2001|B\n");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, summary);
+  EXPECT_EQ(dir.read("music.sar"),
+            "            |000|003|0\n"
+            "junpr       |000|002|27\n"
+            "kstrl       |000|001|0\n"
+            "nr          |001|001|0\n");
+}
+
+TEST(Reimport, OutputIsTheSameOnOneAndEightThreads) {
+  ScratchDir lib, one, eight;
+  for (int a = 0; a < 6; a++)
+    for (int t = 1; t <= 4; t++)
+      make_tagged(lib, "A" + std::to_string(a % 3) + "/" + std::to_string(a) + "/" +
+                           std::to_string(t) + ".ogg",
+                  Kind::OGG,
+                  album_tags("Artist " + std::to_string(a % 2), "Album " + std::to_string(a / 2),
+                             "Song " + std::to_string(t), 5 - t));
+  ::Run r1 = run_import(one, {"music.mst", lib.path()}, 1);
+  ::Run r8 = run_import(eight, {"music.mst", lib.path()}, 8);
+  EXPECT_EQ(r1.status, 0) << r1.err;
+  EXPECT_EQ(r8.err, r1.err);
+  EXPECT_EQ(snapshot(eight), snapshot(one));
+}
+
+// scripts/reindex run on the catalogue, with the built mkindex.
+::Run reindex(const ScratchDir &dir) {
+  return run_program("/usr/bin/env",
+                     {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
+                      std::string(SOURCE_DIR) + "/scripts/reindex", "music.mst"},
+                     "", dir.path());
+}
+
+TEST(HandTyped, LinesStayInPlaceAndKeysAreThoseOfReindex) {
+  ScratchDir dir;
+  dir.write("music.mst", "cd.dat|cd\r\ntapes.dat|cassette");
+  dir.write("cd.dat", "Kestrel Avenue|Salt Road|x|1999|A\n Salt Road|3:10\n");
+  dir.write("tapes.dat", "Aaaa|Zed|x|y|z\n Hail in July|4:00\n");
+  make_tagged(dir, "lib/1.flac", Kind::FLAC, album_tags("Nora", "Lamp", "Hail", 1));
+  ::Run r = run_import(dir, {"-t", "cassette", "music.mst", "lib"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music.mst"),
+            "cd.dat|cd\r\ntapes.dat|cassette\nmusic-import-01.dat|cassette\n");
+  EXPECT_EQ(dir.read("cd.dat"), "Kestrel Avenue|Salt Road|x|1999|A\n Salt Road|3:10\n");
+
+  // The user adds a line; the imported one keeps its place and its type.
+  dir.write("music.mst", "cd.dat|cd\r\nmusic-import-01.dat|cassette\ntapes.dat|cassette\n");
+  make_tagged(dir, "lib/2.flac", Kind::FLAC, album_tags("Nora", "Lamp", "Salt", 2));
+  r = run_import(dir, {"music.mst"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music.mst"),
+            "cd.dat|cd\r\nmusic-import-01.dat|cassette\ntapes.dat|cassette\n");
+  std::vector<std::string> ours;
+  for (const char *k : kKeyFiles)
+    ours.push_back(dir.read(k));
+  EXPECT_EQ(ours[3],
+            "            |000|003|0\n"
+            "            |002|001|0\n"
+            "kstrlvnu    |000|001|0\n"
+            "nr          |001|001|0\n");
+  ::Run again = reindex(dir);
+  ASSERT_EQ(again.status, 0) << again.err;
+  for (size_t i = 0; i < ours.size(); i++)
+    EXPECT_EQ(ours[i], dir.read(kKeyFiles[i])) << kKeyFiles[i];
+}
+
+TEST(BadInput, UnreadableFilesAreSkippedWithTheirReasonAndExitTwo) {
+  ScratchDir dir;
+  make_tagged(dir, "lib/good/1.flac", Kind::FLAC, album_tags("Nora", "Lamp", "Hail", 1));
+  dir.write("lib/bad/empty.flac", "");
+  make_audio(dir, "lib/bad/cut.flac", Kind::FLAC);
+  dir.write("lib/bad/cut.flac", dir.read("lib/bad/cut.flac").substr(0, 20));
+  std::string noise;
+  for (unsigned i = 0, s = 7; i < 4000; i++, s = s * 1103515245 + 12345)
+    noise += static_cast<char>(s >> 16);
+  dir.write("lib/bad/noise.mp3", noise);
+  dir.write("lib/bad/notes.txt", "not music, not a word about it");
+  ASSERT_EQ(mkfifo(dir.file("lib/bad/fifo.mp3").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("..", dir.file("lib/bad/loop").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere.flac", dir.file("lib/bad/dangling.flac").c_str()), 0);
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  std::string lib = dir.path() + "/lib/bad/";
+  EXPECT_EQ(r.err,
+            "albums-import: " + lib + "dangling.flac: cannot read: No such file or directory\n"
+            "albums-import: " + lib + "cut.flac: not an audio file it can read; skipped\n"
+            "albums-import: " + lib + "empty.flac: empty file; skipped\n"
+            "albums-import: " + lib + "noise.mp3: no MPEG audio frames; skipped\n"
+            "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 file in 1 folder; "
+            "4 files skipped\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||FLAC|good\n Hail|0:01\n");
+}
+
+TEST(BadInput, UnreadableByPermission) {
+  ScratchDir dir;
+  make_audio(dir, "lib/a/1.flac", Kind::FLAC);
+  make_audio(dir, "lib/b/1.flac", Kind::FLAC);
+  chmod(dir.file("lib/a/1.flac").c_str(), 0);
+  chmod(dir.file("lib/b").c_str(), 0);
+  // Permissions do not stop root: run as nobody then.
+  std::vector<std::string> args = {IMPORT_BIN, "music.mst", "lib"};
+  if (geteuid() == 0) {
+    chmod(dir.path().c_str(), 0777);
+    chmod(dir.file("lib").c_str(), 0777);
+    chmod(dir.file("lib/a").c_str(), 0777);
+    args.insert(args.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  }
+  ::Run r = run_program(geteuid() == 0 ? "/usr/bin/setpriv" : IMPORT_BIN,
+                        geteuid() == 0 ? args : std::vector<std::string>(args.begin() + 1, args.end()),
+                        "", dir.path());
+  chmod(dir.file("lib/b").c_str(), 0755);
+  std::string lib = dir.path() + "/lib/";
+  EXPECT_EQ(r.err,
+            "albums-import: " + lib + "b: cannot read folder: Permission denied\n"
+            "albums-import: " + lib + "a/1.flac: cannot open: Permission denied; skipped\n"
+            "music.mst: 0 albums (0 new, 0 changed, 0 gone) from 0 files in 1 folder; "
+            "2 files skipped\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir.read("music.mst"), "");
+}
+
+TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
+  struct {
+    std::vector<std::string> args;
+    const char *err;
+  } cases[] = {
+      {{"music.mst"}, "albums-import: music.mst: no folder to import; name one after the master file\n"},
+      {{"music.mst", "nowhere"}, "albums-import: nowhere: No such file or directory\n"},
+      {{"music.mst", "file.txt"}, "albums-import: file.txt: not a folder\n"},
+      {{"-t", "tape", "music.mst", "lib"},
+       "albums-import: invalid type tape (cd, or a word beginning with cas or rec)\n"},
+      {{"music", "lib"},
+       "albums-import: music: the master file's name needs an extension, such as music.mst\n"},
+      {{}, "usage: albums-import [-t TYPE] [-q] MASTER [FOLDER ...]\n"},
+  };
+  for (const auto &c : cases) {
+    ScratchDir dir;
+    dir.write("file.txt", "x");
+    make_audio(dir, "lib/1.wav", Kind::WAV);
+    ::Run r = run_import(dir, c.args);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(dir.exists("music.mst"));
+    EXPECT_FALSE(dir.exists("music.imp"));
+    EXPECT_FALSE(dir.exists("music.sar"));
+  }
+}
+
+TEST(BadInput, AFolderImportedBeforeAndNowGoneStopsTheImport) {
+  ScratchDir dir;
+  make_audio(dir, "lib/1.wav", Kind::WAV);
+  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+  std::string before = snapshot(dir);
+  ASSERT_EQ(rename(dir.file("lib").c_str(), dir.file("moved").c_str()), 0);
+  ::Run r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/lib: imported before but gone; "
+                   "nothing written (remove its R line from music.imp to drop it)\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+TEST(Limits, FiveHundredAlbumsAFileThenTheNext) {
+  ScratchDir dir;
+  std::string wav = wav_bytes(0.05);
+  for (int i = 0; i < 501; i++) {
+    char name[32];
+    snprintf(name, sizeof name, "lib/%03d/1.wav", i);
+    dir.write(name, wav);
+  }
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music.mst"), "music-import-01.dat|cd\nmusic-import-02.dat|cd\n");
+  EXPECT_EQ(dir.read("music-import-02.dat"), "Unknown Artist|500||WAV|500\n 1|0:00\n");
+  EXPECT_EQ(dir.read("music.sar").substr(0, 23), "            |000|501|0\n");
+}
+
+TEST(Limits, ALibraryThatDoesNotFitWritesNothing) {
+  std::string fifty;
+  for (int i = 0; i < 50; i++)
+    fifty += "h" + std::to_string(i) + ".dat|cd\n";
+  std::string many;
+  for (int i = 0; i < 32767; i++)
+    many += "A|T|x|y|z\n";
+  struct {
+    std::string master;
+    std::string data;
+    const char *err;
+  } cases[] = {
+      {fifty, "",
+       "albums-import: music.mst: the library has 1 albums, but only 0 fit (at most 500 "
+       "albums a data file, 50 data files and 32,767 albums in a catalogue, 50 data files "
+       "and 0 albums typed by hand); nothing written\n"},
+      {"h0.dat|cd\n", many,
+       "albums-import: music.mst: the library has 1 albums, but only 0 fit (at most 500 "
+       "albums a data file, 50 data files and 32,767 albums in a catalogue, 1 data file "
+       "and 32,767 albums typed by hand); nothing written\n"},
+  };
+  for (const auto &c : cases) {
+    ScratchDir dir;
+    dir.write("music.mst", c.master);
+    dir.write("h0.dat", c.data);
+    make_audio(dir, "lib/1.wav", Kind::WAV);
+    ::Run r = run_import(dir, {"music.mst", "lib"});
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(dir.read("music.mst"), c.master);
+    EXPECT_FALSE(dir.exists("music.imp"));
+    EXPECT_FALSE(dir.exists("music.kar"));
+  }
+}
+
+TEST(Limits, CutLongerThanTheFormatHoldsIsRefused) {
+  ScratchDir dir;
+  // Nearly ten hours at one sample a second.
+  dir.write("lib/long.wav", wav_bytes(35000, 1));
+  make_audio(dir, "lib/01 short.wav", Kind::WAV);
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/lib/long.wav: longer than 32767 "
+                   "seconds (546:07); skipped\n"
+                   "music.mst: 1 album (1 new, 0 changed, 0 gone) from 2 files in 1 folder; "
+                   "1 file skipped\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Unknown Artist|lib||WAV|.\n short|0:01\n");
+}
+
+TEST(AllOrNothing, AFullDiskLeavesTheCatalogueAsItWas) {
+  ScratchDir dir;
+  make_tagged(dir, "lib/a/1.flac", Kind::FLAC, album_tags("Nora", "Lamp", "Hail", 1));
+  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+  std::string before = snapshot(dir);
+  for (int i = 1; i <= 8; i++)
+    make_tagged(dir, "lib/b/" + std::to_string(i) + ".flac", Kind::FLAC,
+                album_tags("Nora", "Glass", std::string(60, 'x'), i));
+  // Files may grow to 1024 bytes at most: the new record cannot be written.
+  ::Run r = run_program("/bin/sh", {"-c", "ulimit -f 2 && exec " IMPORT_BIN " music.mst"}, "",
+                      dir.path());
+  EXPECT_EQ(r.err, "albums-import: music.imp: File too large; nothing written\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(snapshot(dir), before);
+  EXPECT_EQ(temp_files(dir), "");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(AllOrNothing, AnInterruptedImportLeavesTheCatalogueWholeAndTheNextOneWorks) {
+  ScratchDir dir;
+  for (int a = 0; a < 6; a++)
+    for (int t = 1; t <= 5; t++)
+      make_tagged(dir, "lib/" + std::to_string(a) + "/" + std::to_string(t) + ".ogg", Kind::OGG,
+                  album_tags("Nora", "Album " + std::to_string(a), "Song", t), 0.2);
+  ASSERT_EQ(run_import(dir, {"music.mst", dir.path() + "/lib/0"}).status, 0);
+  std::string before = snapshot(dir);
+  std::vector<std::string> saved;
+  for (const std::string &n : catalogue_files(dir))
+    saved.push_back(dir.read(n));
+  auto restore = [&]() {
+    std::vector<std::string> names = catalogue_files(dir);
+    for (size_t i = 0; i < names.size(); i++) {
+      unlink(dir.file(names[i]).c_str());
+      if (saved[i] != "<missing>")
+        dir.write(names[i], saved[i]);
+    }
+  };
+  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+  std::string after = snapshot(dir);
+  ASSERT_NE(after, before);
+
+  // Stop the import at many points of its run; every time the catalogue
+  // is the old one or the new one, never a mix, and nothing is left over.
+  int old_seen = 0;
+  for (int step = 0; step < 24; step++) {
+    restore();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) != 0)
+        _exit(127);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      execl(IMPORT_BIN, IMPORT_BIN, "music.mst", "lib", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    usleep(static_cast<useconds_t>(step * 1500));
+    kill(pid, step % 2 == 0 ? SIGINT : SIGTERM);
+    int status;
+    waitpid(pid, &status, 0);
+    std::string now = snapshot(dir);
+    EXPECT_TRUE(now == before || now == after) << "step " << step;
+    old_seen += now == before;
+    EXPECT_EQ(temp_files(dir), "") << "step " << step;
+  }
+  EXPECT_GT(old_seen, 0);
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(snapshot(dir), after);
+}
+
+TEST(AllOrNothing, ASecondImportIntoOneCatalogueRefuses) {
+  ScratchDir dir;
+  make_audio(dir, "lib/1.wav", Kind::WAV);
+  int fd = open(dir.file("music.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  close(fd);
+  EXPECT_EQ(r.err, "albums-import: music.mst: another import into this catalogue is running\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(dir.exists("music.mst"));
+}
+
+TEST(Session, FromAnEmptyFolderToKeepingAnAlbumAndFindingACut) {
+  ScratchDir dir;
+  for (int t = 1; t <= 3; t++)
+    make_tagged(dir, "Music/Juniper Static/Paper Satellites/0" + std::to_string(t) + ".flac",
+                Kind::FLAC,
+                album_tags("Juniper Static", "Paper Satellites",
+                           t == 2 ? "Hail in July" : "Song " + std::to_string(t), t));
+  ::Run r = run_import(dir, {"music.mst", "Music"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ::Run a = run_program(ALBUMS_BIN, {"music.mst"},
+                      "k\na\njuniper\n\n1\n\n\nq\nf\nhail in july\n\nc\nx\ny\n", dir.path());
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.err, "");
+  EXPECT_NE(a.out.find("   1 - Juniper Static|Paper Satellites||FLAC|Juniper Static/Paper Satellites\n"),
+            std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("1 matches for key string >>hlnjuly<<\n"
+                       "   1 - Juniper Static|Paper Satellites||FLAC|Juniper Static/Paper Satellites\n"
+                       "\t 2.  0:01 Hail in July\n"),
+            std::string::npos) << a.out;
+}
+
+}  // namespace
