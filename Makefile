@@ -29,8 +29,10 @@ test: all
 demo: all
 	@sh scripts/demo
 
-# Runs every fuzz target for FUZZ_SECONDS seconds (default 60).
-fuzz: deps
+# Runs every fuzz target for FUZZ_SECONDS seconds (default 60), with
+# clang and libFuzzer installed first where they are missing.
+fuzz:
+	@sh scripts/install-deps fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh scripts/fuzz
 
 clean:

@@ -91,8 +91,7 @@ static bool type_cut(struct tape &t, int p, int c) {
   return true;
 }
 
-// Appends cut number c of kept album p to the current side.
-static void store_cut(int p, int c) {
+void store_cut(int p, int c) {
   struct tapestat &ts = tapes[tapeside];
   int i = ts.ts_num;
   if (i >= MAXTAPECUTS) {
@@ -138,12 +137,18 @@ static bool tape_album(int p) {
   int nranges = parse_nums(answer, cut_beg, cut_end, MAXTAPECUTS);
   for (int k = 0; k < nranges; k++) {
     int first = cut_beg[k], last = cut_end[k];
-    if (n >= 1 && (first < 1 || first > n || last < first || last > n)) {
+    if (first < 1 || last < first || (n >= 1 && last > n)) {
       printf("Invalid range #%d (%d to %d)\n", k, first, last);
       continue;
     }
-    for (int c = first; c <= last; c++)
+    for (int c = first; c <= last; c++) {
+      // Cuts typed by hand are asked for only while the side has room.
+      if (n < 1 && tapes[tapeside].ts_num >= MAXTAPECUTS) {
+        eprintf("You can only store %d cuts per tape\n", MAXTAPECUTS);
+        break;
+      }
       store_cut(p, c);
+    }
   }
   return true;
 }

@@ -7,4 +7,10 @@
 // cuts typed in by hand.
 void add_tape();
 
+// Appends cut number c (from 1) of kept album p (from 0) to the current
+// side as "A" does: a full side refuses it with a message, a cut without a
+// time asks for one (an album without cuts has it typed in), and the first
+// cut of a side asks for the side's artist and title.
+void store_cut(int p, int c);
+
 #endif

@@ -1,4 +1,4 @@
-// Deleting and moving cuts on the current tape side.  Both keep the
+// Deleting, moving and editing cuts on the current tape side.  Both keep the
 // side's entries in use at its start and in playing order, its time the
 // sum of theirs, and every name owned by exactly one entry in use.
 #include "edit_side.h"
@@ -130,4 +130,63 @@ void move_tape() {
       move_tcut(tapeside, e, e - 1);
   ts.ts_tape[new_at] = tapesave;
   printf("Cut moved from position %d to position %d\n", old_at + 1, new_at + 1);
+}
+
+// Asks for the new time of entry t on side ts until it is one the side
+// can take: above 0, and not pushing the side's total past the 16 bits a
+// time is shown and saved in.  ENTER keeps the time.
+static void edit_time(struct tapestat &ts, struct tape &t) {
+  char buf[LINELEN];
+  for (;;) {
+    printf("Time (ENTER keeps %s): ", str_time(t.tape_sec));
+    get_answer(buf);
+    char *answer = clean_up(buf);
+    if (*answer == '\0')
+      return;
+    int16_t sec = parse_time(answer);
+    long total = ts.ts_time - t.tape_sec + sec;
+    if (sec > 0 && (total <= INT16_MAX || sec <= t.tape_sec)) {
+      ts.ts_time = total;
+      t.tape_sec = sec;
+      return;
+    }
+    eprintf("Invalid time (%s).  Try again.\n", answer);
+  }
+}
+
+void edit_tape() {
+  struct tapestat &ts = tapes[tapeside];
+  if (ts.ts_num < 1) {
+    printf("Side %d has no cuts.\n", tapeside + 1);
+    return;
+  }
+  char buf[LINELEN];
+  for (;;) {
+    printf("Enter position (1 to %d) to edit, or ENTER to return: ",
+           ts.ts_num);
+    get_answer(buf);
+    if (*clean_up(buf) == '\0')
+      return;
+    long pos = read_lead_num(buf);
+    if (pos < 1 || pos > ts.ts_num) {
+      printf("Invalid position (%s).\n", buf);
+      continue;
+    }
+    struct tape &t = ts.ts_tape[pos - 1];
+    printf("Name (ENTER keeps %s): ", shown(t.t_cname));
+    get_answer(buf);
+    char *answer = clean_up(buf);
+    if (*answer != '\0')
+      set_text(&t.t_cname, answer);
+    edit_time(ts, t);
+    printf("Artist (ENTER keeps %s, - for none): ",
+           t.t_cart != nullptr ? t.t_cart : "");
+    get_answer(buf);
+    answer = clean_up(buf);
+    if (answer[0] == '-' && answer[1] == '\0')
+      set_text(&t.t_cart, nullptr);
+    else if (*answer != '\0')
+      set_text(&t.t_cart, answer);
+    list_tcut(static_cast<int>(pos - 1), stdout, t);
+  }
 }

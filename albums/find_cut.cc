@@ -1,7 +1,5 @@
-// The cut key search: bisection over the byte positions of the sorted
-// file down to a short stretch, then a pass over that stretch's lines.
-// A line is compared with the search key by its first bytes, as the sort
-// that made the file compared them.
+// The cut key search: the bisection finds where the key's lines begin,
+// then a pass over the lines from there takes the matching ones.
 #include "find_cut.h"
 
 #include <cstdint>
@@ -9,31 +7,8 @@
 
 #include "console.h"
 #include "fields.h"
+#include "key_bisect.h"
 #include "numbers.h"
-
-// Bisection stops when the stretch left is this short; the pass over it
-// then reads about one buffer.
-enum { STRETCH = 512 };
-
-// Moves infile to the first line start at or after pos (a line starts at
-// 0 and after every line feed) and returns it.  -1 at the end of the
-// file, or when no line starts within LINELEN bytes: a stretch without
-// line ends holds no key line, and looking further would read without
-// bound.
-static long to_line_start(FILE *infile, long pos) {
-  if (pos == 0)
-    return fseek(infile, 0, SEEK_SET) == 0 ? 0 : -1;
-  if (fseek(infile, pos - 1, SEEK_SET) != 0)
-    return -1;
-  for (long n = 0; n < LINELEN; n++) {
-    int c = getc(infile);
-    if (c == EOF)
-      return -1;
-    if (c == '\n')
-      return pos + n;
-  }
-  return -1;
-}
 
 // Reads the line at the read position into buf (LINELEN bytes), without
 // its line feed.  A longer line is passed over to its end and *whole is
@@ -59,23 +34,6 @@ static long read_line(FILE *infile, char *buf, bool *whole, bool *nul) {
   }
   buf[n] = '\0';
   return len;
-}
-
-// Whether the line at the first line start at or after pos sorts at or
-// after the key; true when there is no such line (the last line feed ends
-// the file).  Only the first lkey bytes of a line take part.
-static bool at_or_after(FILE *infile, long pos, const char *key, size_t lkey) {
-  char buf[KEYLEN + 1];
-  if (to_line_start(infile, pos) < 0)
-    return true;
-  int c = getc(infile);
-  if (c == EOF)
-    return true;
-  size_t n = 0;
-  for (; n < lkey && c != EOF && c != '\n'; c = getc(infile))
-    buf[n++] = static_cast<char>(c);
-  buf[n] = '\0';
-  return strncmp(key, buf, lkey) <= 0;
 }
 
 // Takes the key line text (at byte pos) apart into match and stored.
@@ -122,24 +80,7 @@ int find_cut(FILE *infile, const char *key, struct key_match *matches,
   size_t lkey = strlen(key);
   if (lkey > KEYLEN)
     lkey = KEYLEN;
-  if (fseek(infile, 0, SEEK_END) != 0)
-    return 0;
-  long size = ftell(infile);
-  if (size < 0)
-    return 0;
-
-  // The first line at or after the key starts at or after lo: every line
-  // starting before lo sorts before the key.
-  long lo = 0;
-  long hi = size;
-  while (hi - lo > STRETCH) {
-    long mid = lo + (hi - lo) / 2;
-    if (at_or_after(infile, mid, key, lkey))
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  long pos = to_line_start(infile, lo);
+  long pos = seek_key(infile, 0, key, lkey);
   if (pos < 0)
     return 0;
 

@@ -61,10 +61,13 @@ void zap_all() {
 }
 
 void tape_used(FILE *fp, int side) {
-  const struct tapestat &ts = tapes[side];
-  fprintf(fp, "\nSide %d of tape has %d cuts for %s so far.", side + 1,
-          ts.ts_num, str_time(ts.ts_time));
-  long left = static_cast<long>(tapelen) - ts.ts_time;
+  side_summary(fp, side, tapes[side].ts_num, tapes[side].ts_time);
+}
+
+void side_summary(FILE *fp, int side, int num, long time) {
+  fprintf(fp, "\nSide %d of tape has %d cuts for %s so far.", side + 1, num,
+          str_time(time));
+  long left = static_cast<long>(tapelen) - time;
   if (left > 0)
     fprintf(fp, " (%s remaining)\n", str_time(left));
   else if (left == 0)

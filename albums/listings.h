@@ -28,6 +28,10 @@ void zap_all();
 // the tape length.  Into a file it adds the pointer to the legend.
 void tape_used(FILE *fp, int side);
 
+// The side summary of side for num cuts lasting time seconds: what
+// tape_used prints, for a layout not yet made.
+void side_summary(FILE *fp, int side, int num, long time);
+
 // The side summary, then one listing line per cut of the side.
 void ontape(FILE *fp, int side);
 

@@ -11,6 +11,7 @@
 #include "help.h"
 #include "listings.h"
 #include "numbers.h"
+#include "plan_tape.h"
 #include "write_tape.h"
 
 // The longest tape taken, in minutes: the most whose length in seconds
@@ -34,10 +35,6 @@ static void list_tape() {
   pause_console();
 }
 
-static void edit_tape() {
-  printf("Edit tape not implemented.\n");
-}
-
 // N: another side becomes the current one.
 static void new_side() {
   char buf[LINELEN];
@@ -57,17 +54,30 @@ static void new_side() {
   print_side();
 }
 
-// T: the length of the whole tape in minutes; each side gets half.
+// The minutes of a tape typed as the name printed on its shell, "C" and a
+// whole number ("C90", "c46"); -1 when answer is not such a name.
+static long cassette_minutes(const char *answer) {
+  if ((answer[0] != 'C' && answer[0] != 'c') || answer[1] < '0' ||
+      answer[1] > '9')
+    return -1;
+  return read_lead_num(answer + 1);
+}
+
+// T: the length of the whole tape in minutes, or a cassette's name; each
+// side gets half.
 static void new_length() {
   char buf[LINELEN];
   tape_len();
   printf("Enter new length in minutes, or ENTER to cancel: ");
   get_answer(buf);
-  if (*clean_up(buf) == '\0') {
+  char *answer = clean_up(buf);
+  if (*answer == '\0') {
     printf("Command cancelled\n");
     return;
   }
-  long minutes = read_lead_num(buf);
+  long minutes = cassette_minutes(answer);
+  if (minutes < 0)
+    minutes = read_lead_num(answer);
   if (minutes < 1 || minutes > MAXTAPEMIN) {
     printf("Invalid time (%s) ignored\n", buf);
     return;
@@ -83,6 +93,8 @@ static void show_menu() {
   printf("D\tDelete Cuts from Tape\n");
   printf("M\tMove Cuts on Tape\n");
   printf("E\tEdit Cuts on Tape\n");
+  printf("F\tFill Side from Kept Cuts\n");
+  printf("B\tBalance Sides of Cassette\n");
   printf("N\tChange to New Side of Tape\n");
   printf("T\tChange Tape length\n");
   printf("\n");
@@ -126,6 +138,14 @@ char make_tape() {
     case 'E':
     case 'e':
       edit_tape();
+      break;
+    case 'F':
+    case 'f':
+      fill_tape();
+      break;
+    case 'B':
+    case 'b':
+      balance_tape();
       break;
     case 'N':
     case 'n':

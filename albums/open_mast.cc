@@ -13,6 +13,7 @@
 #include "console.h"
 #include "define.h"
 #include "fields.h"
+#include "find_key.h"
 #include "installed.h"
 #include "numbers.h"
 #include "open_in.h"
@@ -71,6 +72,7 @@ int16_t read_key_header(FILE *fp, bool artist) {
     art_file = fp;
   else
     tit_file = fp;
+  hold_key_file(fp);
   char buf[LINELEN];
   char *flds[5];
   int n = 0;
@@ -238,10 +240,14 @@ void age_dat() {
 void close_catalogue() {
   for (int i = 0; i < MAXDATA; i++)
     close_dat(static_cast<int16_t>(i));
-  if (art_file != nullptr)
+  if (art_file != nullptr) {
+    drop_key_file(art_file);
     fclose(art_file);
-  if (tit_file != nullptr)
+  }
+  if (tit_file != nullptr) {
+    drop_key_file(tit_file);
     fclose(tit_file);
+  }
   if (cut_file != nullptr)
     fclose(cut_file);
   art_file = nullptr;

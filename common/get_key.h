@@ -12,4 +12,11 @@ void load_key_char();
 // Upper-case letters of str are turned to lower case in place.
 char *get_key(char *str);
 
+// Writes into out the first characters of the key of the text from str to
+// end, at most max of them, and returns their number: the beginning of
+// get_key's key of that text.  The text ends earlier at a zero byte, line
+// feed, carriage return, end-of-file mark (26) or bar, as a field of a
+// data-file line does.  The text is not changed.
+int key_prefix(const char *str, const char *end, char *out, int max);
+
 #endif

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <getopt.h>
 #include <pango/pangocairo.h>
 #include <string>
@@ -26,12 +25,12 @@ void usage(FILE *fp) {
           Prog);
 }
 
-// Gives back what Pango and fontconfig keep for the life of the process
-// (the font map, fontconfig's configuration and cache), so that a memory
-// checker shows only what jcard itself leaks.
+// Gives back the font map Pango keeps for the life of the process, so that
+// a memory checker shows only what jcard itself leaks.  fontconfig's
+// configuration and cache stay: FcFini() aborts while a font of the map is
+// still referenced from the thread Pango loads fonts on.
 void release_fonts() {
   pango_cairo_font_map_set_default(nullptr);
-  FcFini();
 }
 
 const char *prog_name(const char *argv0) {

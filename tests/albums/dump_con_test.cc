@@ -432,7 +432,8 @@ TEST_F(SaveFile, FailedLoadLeavesNoTornSide) {
     std::string listed = after(r.out, "0 Albums selected from database.\n"
                                       "Press ENTER to continue: ");
     EXPECT_EQ(listed.substr(0, listed.find("Press ENTER")), c.listed);
-    const std::string saved = head("2|2|4|cat.mst", "0|5|3600|0") + kTapeHead +
+    // The failed load emptied the keep list, and with it the cut pool.
+    const std::string saved = head("2|2|4|cat.mst", "0|0|3600|0") + kTapeHead +
                               c.side_saved + side(1) + side(2) + side(3);
     EXPECT_EQ(dir_.read("once.dmp"), saved);
     EXPECT_EQ(dir_.read("twice.dmp"), saved);

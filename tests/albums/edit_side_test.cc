@@ -1,6 +1,6 @@
-// Deleting and moving cuts on the current side: the cuts left and their
-// order, the side's time, the messages, and the side invariants after
-// every answer.
+// Deleting, moving and editing cuts on the current side: the cuts left
+// and their order, the side's time, the messages, and the side invariants
+// after every answer.
 #include "edit_side.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +200,80 @@ TEST_F(MoveCuts, MoveTcutCopiesTheWholeEntry) {
   // Leave one owner of each text for the cleanup.
   tapes[1].ts_tape[0].t_cname = nullptr;
   tapes[1].ts_tape[0].t_cart = nullptr;
+}
+
+using EditCuts = TapeTables;
+
+// Cut 2 of a side of three ("1" to "3", 10, 20 and 30 seconds) carries the
+// artist Guest; each field is kept, changed or refused.
+TEST_F(EditCuts, EachFieldKeptChangedOrRefused) {
+  const std::string ask = "Enter position (1 to 3) to edit, or ENTER to return: ";
+  const std::string name = "Name (ENTER keeps 2): ";
+  const std::string time = "Time (ENTER keeps 00:20): ";
+  const std::string artist = "Artist (ENTER keeps Guest, - for none): ";
+  struct {
+    const char *answers;
+    std::string shown;  // after the first prompt
+    const char *err;
+    const char *name, *artist;
+    int sec;
+  } cases[] = {
+      {"2\n\n\n\n", name + time + artist + "  2.  1  2 00:20 2\n" + ask, "",
+       "2", "Guest", 20},
+      {"2\n Short Title\n3.05\nSolo\n",
+       name + time + artist + "  2.  1  2 03:05 Short Title\n" + ask, "",
+       "Short Title", "Solo", 185},
+      {"2\n\n0:00\nx\n5\n99999:00\n1:00\n-\n",
+       name + time + time + time + time + time + artist +
+           "  2.  1  2 01:00 2\n" + ask,
+       "Invalid time (0:00).  Try again.\n"
+       "Invalid time (x).  Try again.\n"
+       "Invalid time (5).  Try again.\n"
+       "Invalid time (99999:00).  Try again.\n",
+       "2", nullptr, 60},
+      {"0\n4\nabc\n-1\n\n",
+       "Invalid position (0).\n" + ask + "Invalid position (4).\n" + ask +
+           "Invalid position (abc).\n" + ask + "Invalid position (-1).\n" + ask,
+       "", "2", "Guest", 20},
+  };
+  for (auto &c : cases) {
+    init();
+    numbered_side(0, 3);
+    set_text(&tapes[0].ts_tape[1].t_cart, "Guest");
+    Said said = run_dialogue(c.answers, edit_tape);
+    EXPECT_EQ(said.out, ask + c.shown) << c.answers;
+    EXPECT_EQ(said.err, c.err) << c.answers;
+    const struct tape &t = tapes[0].ts_tape[1];
+    EXPECT_STREQ(t.t_cname, c.name) << c.answers;
+    EXPECT_STREQ(t.t_cart, c.artist) << c.answers;
+    EXPECT_EQ(t.tape_sec, c.sec) << c.answers;
+    EXPECT_EQ(order(0), std::string("1 ") + c.name + " 3") << c.answers;
+    check_side(0);
+  }
+}
+
+TEST_F(EditCuts, OneEditAfterAnotherAndAnEmptySide) {
+  Said said = run_dialogue("", edit_tape);
+  EXPECT_EQ(said.out, "Side 1 has no cuts.\n");
+  tapeside = 2;
+  numbered_side(2, 2);
+  run_dialogue("1\nFirst\n\n\n2\n\n1:00\nSinger\n", edit_tape);
+  EXPECT_EQ(order(2), "First 2");
+  EXPECT_STREQ(tapes[2].ts_tape[1].t_cart, "Singer");
+  EXPECT_EQ(tapes[2].ts_time, 70);
+  check_side(2);
+}
+
+// A side's total must stay a time the program can show and save: a
+// longer time that would pass 546:07 is refused, a shorter one is not.
+TEST_F(EditCuts, TimeMayNotPushTheSidePastSixteenBits) {
+  put_cut(0, 0, 0, 32000, "Long");
+  put_cut(0, 0, 1, 700, "Short");
+  Said said = run_dialogue("2\n\n20:00\n12:48\n12:47\n\n", edit_tape);
+  EXPECT_EQ(said.err, "Invalid time (20:00).  Try again.\n"
+                      "Invalid time (12:48).  Try again.\n");
+  EXPECT_EQ(tapes[0].ts_time, 32767);
+  check_side(0);
 }
 
 }  // namespace

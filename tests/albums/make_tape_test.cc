@@ -39,6 +39,8 @@ const std::string kTapeMenu =
     "D\tDelete Cuts from Tape\n"
     "M\tMove Cuts on Tape\n"
     "E\tEdit Cuts on Tape\n"
+    "F\tFill Side from Kept Cuts\n"
+    "B\tBalance Sides of Cassette\n"
     "N\tChange to New Side of Tape\n"
     "T\tChange Tape length\n"
     "\n"
@@ -154,10 +156,10 @@ TEST_F(TapeMenu, KeepMenuAndTapeMenuLeadToEachOther) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST_F(TapeMenu, EmptyInvalidAndUnbuiltChoices) {
+TEST_F(TapeMenu, EmptyAndInvalidChoices) {
   ::Run r = from_main("\n   \nj\n 9x\ne\nq\n");
   EXPECT_EQ(r.out, kEmptyMenu + kEmptyMenu + kEmptyMenu + kEmptyMenu +
-                       kEmptyMenu + "Edit tape not implemented.\n" +
+                       kEmptyMenu + "Side 1 has no cuts.\n" +
                        kEmptyMenu + kMainMenu);
   EXPECT_EQ(r.err, "Invalid command option (j)\nInvalid command option ( 9x)\n");
   EXPECT_EQ(r.status, 0);
@@ -203,6 +205,15 @@ TEST_F(TapeMenu, ChangingTheLength) {
       {"60", "Current tape is 60 minutes (30 per side)\n", "30:00"},
       {"45", "Current tape is 45 minutes (22 per side)\n", "22:30"},
       {"120 minutes", "Current tape is 120 minutes (60 per side)\n", "60:00"},
+      {"c90", "Current tape is 90 minutes (45 per side)\n", "45:00"},
+      {"C46", "Current tape is 46 minutes (23 per side)\n", "23:00"},
+      {" C100", "Current tape is 100 minutes (50 per side)\n", "50:00"},
+      {"C120", "Current tape is 120 minutes (60 per side)\n", "60:00"},
+      {"C0", "Invalid time (C0) ignored\n", "45:00"},
+      {"C600", "Invalid time (C600) ignored\n", "45:00"},
+      {"C", "Invalid time (C) ignored\n", "45:00"},
+      {"C-60", "Invalid time (C-60) ignored\n", "45:00"},
+      {"CD90", "Invalid time (CD90) ignored\n", "45:00"},
       {"546", "Current tape is 546 minutes (273 per side)\n", "273:00"},
       {"547", "Invalid time (547) ignored\n", "45:00"},
       {"65536", "Invalid time (65536) ignored\n", "45:00"},
@@ -438,6 +449,17 @@ TEST_F(TapeMenu, EndOfInputAtAnyPromptEndsTheRun) {
       {"a\n1\n1-2\n\n\n\nm\n", "of cut to move or ENTER to cancel: "},
       {"a\n1\n1-2\n\n\n\nm\n1\n", "of where to move cut 1 or ENTER to cancel: "},
       {"a\n1\n1\n\n\n\nz\n", "\nContinue? (y or n): "},
+      {"a\n1\n1\n\n\n\ne\n", "to edit, or ENTER to return: "},
+      {"a\n1\n1\n\n\n\ne\n1\n", "Name (ENTER keeps Cut 1): "},
+      {"a\n1\n1\n\n\n\ne\n1\n\n", "Time (ENTER keeps 01:00): "},
+      {"a\n1\n1\n\n\n\ne\n1\n\n\n", "- for none): "},
+      {"f\n", "(1 to 3, ENTER for all): "},
+      {"f\n\n", "Seconds between cuts (ENTER for none): "},
+      {"f\n\n\n", "Add these cuts? (y or n): "},
+      {"f\n\n\ny\n", "? for `Various')\n"},
+      {"a\n1\n1\n\n\n\nb\n", "Keep the order of the cuts (y or n): "},
+      {"a\n1\n1\n\n\n\nb\ny\n", "Seconds between cuts (ENTER for none): "},
+      {"a\n1\n1\n\n\n\nb\ny\n\n", "Use this layout? (y or n): "},
       {"x\n", "Exit? (y or n): "},
   };
   for (auto &c : cases) {
@@ -447,6 +469,83 @@ TEST_F(TapeMenu, EndOfInputAtAnyPromptEndsTheRun) {
     EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << c.input;
     EXPECT_EQ(r.err, "") << c.input;
     EXPECT_EQ(r.status, 0) << c.input;
+  }
+}
+
+// Side 1 filled from the kept cuts (Ten Cuts 1 to 9 make 45:00 exactly),
+// balanced with side 2 and edited: what is saved loads back to the same
+// sides and saves to the same bytes.
+TEST_F(TapeMenu, FillBalanceAndEditSurviveASaveAndLoad) {
+  ::Run r = with_albums("f\n\n\ny\n\n\nb\nn\n\ny\nn\n2\ne\n1\nShort\n\nSolo\n\n"
+                        "q\ns\none\nl\none\ns\ntwo\nx\ny\n");
+  std::string proposal =
+      "1 kept cuts without a time are left out.\n"
+      "Proposed for side 1: 9 cuts for 45:00, leaving 00:00\n";
+  for (int k = 1; k <= 9; k++)
+    proposal += "  " + std::to_string(k) + ".  1  " + std::to_string(k) +
+                " 0" + std::to_string(k) + ":00 Cut " + std::to_string(k) + "\n";
+  EXPECT_NE(r.out.find(proposal + "Add these cuts? (y or n): "), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(menu(summary(1, 6, "23:00", " (22:00 remaining)"))),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Name (ENTER keeps Cut 6): Time (ENTER keeps 06:00): "
+                       "Artist (ENTER keeps , - for none): "
+                       "  1.  1  6 06:00 Short\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  std::string saved = dir_.read("one.dmp");
+  EXPECT_NE(saved.find("||3|1320\n"
+                       "\t0|5|360|Short|Solo\n"
+                       "\t0|6|420|Cut 7|\n"
+                       "\t0|8|540|Cut 9|\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(dir_.read("two.dmp"), saved);
+}
+
+// Cuts typed in by hand take numbers from 1, and a range is taken only as
+// far as the side has room: the side of 48 cuts takes two more, with one
+// word about the rest.
+TEST_F(TapeMenu, TypedCutsNeedNumbersFromOneAndRoom) {
+  ::Run r = with_albums("a\n3\n0\n3\n0-2\n3\n5-3\n"
+                        "1\n1-10,1-10,1-10,1-10,1-8\n\n\n"
+                        "3\n1-30000\nA\nMe\n1:00\nB\nMe\n1:00\n\nq\n");
+  EXPECT_NE(r.out.find("\nEnter cut number(s) to tape: Invalid range #0 (0 to 0)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nEnter cut number(s) to tape: Invalid range #0 (0 to 2)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nEnter cut number(s) to tape: Invalid range #0 (5 to 3)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nEnter cut number(s) to tape: "
+                       "Enter name of cut 1: Enter Artist for cut 1: "
+                       "Enter time for cut 1: "
+                       "Enter name of cut 2: Enter Artist for cut 2: "
+                       "Enter time for cut 2: " +
+                       summary(1, 50, "258:00", " *** over by 213:00")),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.err, "You can only store 50 cuts per tape\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+// Answers of every shape at the new prompts are refused or asked again,
+// and the session goes on to its end.
+TEST_F(TapeMenu, OddAnswersAtTheNewPrompts) {
+  const std::string odd[] = {std::string(511, '7'), "\xff\xfe\x01", "   ",
+                             "99999999999999999999", "1-99999", "-0"};
+  for (const std::string &s : odd) {
+    ::Run r = with_albums("a\n1\n1-3\n\n\n\ne\n" + s + "\n2\n" + s + "\n" + s +
+                          "\n\n" + s + "\n\nf\n" + s + "\nf\n\n" + s +
+                          "\n\nn\nb\n" + s + "\n" + s + "\n\n" + s + "\nt\n" +
+                          s + "\nq\n");
+    EXPECT_EQ(r.status, 0) << s;
+    EXPECT_EQ(r.out.substr(r.out.size() - kMainMenu.size()), kMainMenu) << s;
   }
 }
 

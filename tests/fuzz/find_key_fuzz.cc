@@ -1,5 +1,7 @@
 // The key search over a sorted key file: never more hits than asked for,
-// and every hit's key line begins with the search key.
+// every hit's key line begins with the search key, and the file held (so
+// searched by bisection when it is sorted and well formed) gives the hits
+// of the pass from its top.
 #include <cstring>
 
 #include "define.h"
@@ -33,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int i = 0; i < n; i++)
     MUST(more[i].km_file == matches[i].km_file && more[i].km_rec == matches[i].km_rec &&
          more[i].km_loc == matches[i].km_loc);
+  hold_key_file(fp);
+  struct key_match held[20];
+  int h = find_key(fp, key.c_str(), held, maxmatch);
+  drop_key_file(fp);
+  MUST(h == n);
+  for (int i = 0; i < n; i++)
+    MUST(held[i].km_file == matches[i].km_file && held[i].km_rec == matches[i].km_rec &&
+         held[i].km_loc == matches[i].km_loc);
   fclose(fp);
   return 0;
 }

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "define.h"
+#include "fields.h"
+#include "get_key.h"
 
 TEST(FindFtype, MapsTypeWords) {
   struct {
@@ -101,4 +106,129 @@ TEST(FindCd, StartsFromWhereTheStreamStands) {
   EXPECT_STREQ(buf, "B|b");
   EXPECT_EQ(find_cd(fp, buf), -1);
   fclose(fp);
+}
+
+// The scan as it was before it walked files in memory: pieces read a
+// byte at a time, keys made whole by get_key, every key line written by
+// fprintf.  The reference the scan must agree with byte for byte.
+static int reference_scan(FILE *in, int fnumb, FILE *art, FILE *tit,
+                          FILE *cut) {
+  char buf[LINELEN];
+  long pos = 0;
+  int cnt = 0;
+  long owner_loc = 0;
+  for (;;) {
+    long loc = pos;
+    long n = 0;
+    int c;
+    while (n < LINELEN - 1 && (c = getc(in)) != EOF) {
+      buf[n++] = static_cast<char>(c);
+      if (c == '\n')
+        break;
+    }
+    buf[n] = '\0';
+    if (n == 0)
+      return cnt;
+    pos += n;
+    if (buf[0] == ' ' || buf[0] == '\t') {
+      if (cnt > 0) {
+        char *title = clean_up(buf);
+        title[strcspn(title, "|")] = '\0';
+        const char *key = get_key(title);
+        if (key[0] != '\0')
+          fprintf(cut, "%-12.12s|%.3d|%.3d|%ld\n", key, fnumb, cnt, owner_loc);
+      }
+      continue;
+    }
+    if (buf[0] == '\0' || buf[0] == '\n' || buf[0] == '\r')
+      continue;
+    buf[strcspn(buf, "\n\r\x1a")] = '\0';
+    if (buf[0] == '\0')
+      continue;
+    cnt++;
+    owner_loc = loc;
+    char *flds[6];
+    int nflds = split_flds(buf, flds, '|', 0, 5);
+    for (int f = 0; f < 2 && f < nflds; f++) {
+      char *parts[6];
+      int nparts = split_flds(flds[f], parts, '~', 0, 5);
+      for (int i = 0; i < nparts && i < 5; i++)
+        fprintf(f == 0 ? art : tit, "%-12.12s|%.3d|%.3d|%ld\n",
+                get_key(parts[i]), fnumb, cnt, loc);
+    }
+  }
+}
+
+// The bytes written to a stream opened by open_memstream.
+struct Written {
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *fp = open_memstream(&buf, &len);
+  std::string text() {
+    fclose(fp);
+    fp = nullptr;
+    std::string t(buf, len);
+    free(buf);
+    return t;
+  }
+};
+
+// A random data file: album lines, cut lines, empty lines and lines of
+// every byte a line can hold (line ends, NUL, the end-of-file mark,
+// separators, bytes above 127), some far longer than a line buffer.
+static std::string random_data(std::mt19937 &rnd) {
+  static const char *const bits[] = {
+      "a", "B", "c", "~", "|", " ", "\t", "\r", "\x1a", "\v", "\f", "Z",
+      "9", "\xc3\xa9", "ll", "\n", "e", "q", "Rolling ", "Hills"};
+  auto text = [&](int lo, int hi) {
+    std::string t;
+    for (int n = lo + static_cast<int>(rnd() % (hi - lo + 1)); n > 0; n--) {
+      if (rnd() % 40 == 0)
+        t += '\0';
+      else
+        t += bits[rnd() % 20];
+    }
+    return t;
+  };
+  std::string data;
+  for (int n = static_cast<int>(rnd() % 60); n > 0; n--) {
+    switch (rnd() % 6) {
+      case 0: case 1: data += text(0, 20) + "|" + text(0, 20) + "|x|y|z"; break;
+      case 2: case 3: data += (rnd() % 2 ? "  " : "\t") + text(0, 30); break;
+      case 4:  // a long album or cut line, in pieces
+        data += std::string(rnd() % 2 ? "" : "  ") +
+                std::string(400 + rnd() % 700, "xa |"[rnd() % 4]) + text(0, 10);
+        break;
+      default: data += text(0, 40); break;
+    }
+    data += '\n';
+  }
+  if (!data.empty() && rnd() % 2)
+    data.pop_back();
+  return data;
+}
+
+TEST(ScanAlbums, WritesTheKeyLinesOfTheLineByLineScan) {
+  std::mt19937 rnd(7);
+  // stdout takes the lists of fields of odd album lines.
+  testing::internal::CaptureStdout();
+  for (int f = 0; f < 300; f++) {
+    std::string data = random_data(rnd);
+    FILE *in = tmpfile();
+    ASSERT_NE(in, nullptr);
+    fwrite(data.data(), 1, data.size(), in);
+    rewind(in);
+    Written art[2], tit[2], cut[2];
+    int cnt = reference_scan(in, f, art[0].fp, tit[0].fp, cut[0].fp);
+    rewind(in);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scan_albums(in, "x.dat", f, art[1].fp, tit[1].fp, cut[1].fp), cnt)
+        << "file " << f;
+    testing::internal::GetCapturedStderr();
+    fclose(in);
+    EXPECT_EQ(art[1].text(), art[0].text()) << "file " << f;
+    EXPECT_EQ(tit[1].text(), tit[0].text()) << "file " << f;
+    EXPECT_EQ(cut[1].text(), cut[0].text()) << "file " << f;
+  }
+  testing::internal::GetCapturedStdout();
 }

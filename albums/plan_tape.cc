@@ -1,0 +1,219 @@
+// Filling a side and balancing a cassette: the dialogues around the exact
+// choices of fill_side and balance_sides.  Both show what they propose as
+// the side listing would, and change nothing without a yes.
+#include "plan_tape.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "add_tape.h"
+#include "balance_sides.h"
+#include "console.h"
+#include "define.h"
+#include "fields.h"
+#include "fill_side.h"
+#include "listings.h"
+#include "numbers.h"
+#include "times.h"
+
+// The longest pause between cuts that may be asked for, in seconds.
+enum { MAXGAP = 60 };
+
+namespace {
+
+// Seconds of silence counted after every cut; ENTER gives none.
+int ask_gap() {
+  char buf[LINELEN];
+  for (;;) {
+    printf("Seconds between cuts (ENTER for none): ");
+    get_answer(buf);
+    char *answer = clean_up(buf);
+    if (*answer == '\0')
+      return 0;
+    long gap;
+    if (read_num(answer, 0, MAXGAP, &gap))
+      return static_cast<int>(gap);
+    eprintf("Invalid time (%s).  Try again.\n", answer);
+  }
+}
+
+bool said_yes(const char *prompt) {
+  char buf[LINELEN];
+  printf("%s", prompt);
+  get_answer(buf);
+  char *answer = clean_up(buf);
+  return *answer == 'y' || *answer == 'Y';
+}
+
+// Marks in chosen the kept albums named by the answer; ENTER names all.
+// False, after saying why where the keep menu does, when the answer names
+// no album right.
+bool choose_albums(bool chosen[MAXKEEP]) {
+  char buf[LINELEN];
+  printf("Fill side %d from which kept albums (1 to %d, ENTER for all): ",
+         tapeside + 1, tkeep);
+  get_answer(buf);
+  char *answer = clean_up(buf);
+  if (*answer == '\0') {
+    for (int p = 0; p < tkeep; p++)
+      chosen[p] = true;
+    return true;
+  }
+  int16_t beg[MAXKEEP], end[MAXKEEP];
+  int nranges = parse_nums(answer, beg, end, MAXKEEP);
+  if (nranges < 1)
+    return false;
+  for (int r = 0; r < nranges; r++)
+    for (int p = beg[r]; p <= end[r]; p++) {
+      if (p < 1 || p > tkeep) {
+        printf("Invalid range entered (%d to %d).\n", beg[r], end[r]);
+        return false;
+      }
+      chosen[p - 1] = true;
+    }
+  return true;
+}
+
+// Whether cut c (from 0) of kept album p stands on any side.
+bool on_a_side(int p, int c) {
+  for (const struct tapestat &ts : tapes)
+    for (int i = 0; i < ts.ts_num; i++)
+      if (ts.ts_tape[i].tape_rec == p && ts.ts_tape[i].tape_cut == c)
+        return true;
+  return false;
+}
+
+// A kept cut that may fill the side.
+struct candidate {
+  int rec, cut;  // album and cut, from 0
+  int sec;
+};
+
+}  // namespace
+
+void fill_tape() {
+  if (tkeep < 1) {
+    eprintf("No albums kept yet.  Use K to keep albums first.\n");
+    return;
+  }
+  bool chosen[MAXKEEP] = {};
+  if (!choose_albums(chosen))
+    return;
+  int gap = ask_gap();
+
+  std::vector<candidate> cands;
+  std::vector<long> secs;
+  int untimed = 0;
+  for (int p = 0; p < tkeep; p++) {
+    if (!chosen[p])
+      continue;
+    for (int c = 0; c < keep[p].ka_end - keep[p].ka_beg; c++) {
+      const struct cuts &cut = cuts[keep[p].ka_beg + c];
+      if (on_a_side(p, c))
+        continue;
+      long sec = cut.cut_min * 60L + cut.cut_sec;
+      // As for "A", a time no 16-bit field holds is as good as none.
+      if (sec < 1 || sec > INT16_MAX) {
+        untimed++;
+        continue;
+      }
+      cands.push_back({p, c, static_cast<int>(sec)});
+      secs.push_back(sec + gap);
+    }
+  }
+  if (untimed > 0)
+    printf("%d kept cuts without a time are left out.\n", untimed);
+
+  struct tapestat &ts = tapes[tapeside];
+  long room = static_cast<long>(tapelen) - ts.ts_time;
+  std::vector<int> fill = fill_side(secs, room, MAXTAPECUTS - ts.ts_num);
+  if (fill.empty()) {
+    printf("No kept cut fits the %s left on side %d.\n",
+           str_time(room > 0 ? room : 0), tapeside + 1);
+    return;
+  }
+  long time = 0, used = 0;
+  for (int k : fill) {
+    time += cands[k].sec;
+    used += secs[k];
+  }
+  printf("Proposed for side %d: %d cuts for ", tapeside + 1,
+         static_cast<int>(fill.size()));
+  printf("%s, leaving ", str_time(time));
+  printf("%s\n", str_time(room - used));
+  for (size_t k = 0; k < fill.size(); k++) {
+    const candidate &cand = cands[fill[k]];
+    const struct cuts &cut = cuts[keep[cand.rec].ka_beg + cand.cut];
+    struct tape t = {static_cast<int16_t>(cand.rec),
+                     static_cast<int16_t>(cand.cut),
+                     static_cast<int16_t>(cand.sec), cut.cut_name, cut.cut_art};
+    list_tcut(ts.ts_num + static_cast<int>(k), stdout, t);
+  }
+  if (!said_yes("Add these cuts? (y or n): "))
+    return;
+  for (int k : fill)
+    store_cut(cands[k].rec, cands[k].cut + 1);
+}
+
+void balance_tape() {
+  int first = tapeside < 2 ? 0 : 2, second = first + 1;
+  struct tapestat &a = tapes[first], &b = tapes[second];
+  if (a.ts_num + b.ts_num == 0) {
+    printf("Sides %d and %d have no cuts.\n", first + 1, second + 1);
+    return;
+  }
+  bool keep_order = said_yes("Keep the order of the cuts (y or n): ");
+  int gap = ask_gap();
+
+  // The cuts of both sides in one sequence; the entries still own their
+  // names until a new layout is taken.
+  std::vector<struct tape> seq(a.ts_tape, a.ts_tape + a.ts_num);
+  seq.insert(seq.end(), b.ts_tape, b.ts_tape + b.ts_num);
+  std::vector<long> secs;
+  long total = 0;
+  for (const struct tape &t : seq) {
+    secs.push_back(t.tape_sec + gap);
+    total += t.tape_sec + gap;
+  }
+  std::vector<char> on_first = balance_sides(secs, keep_order, MAXTAPECUTS);
+  if (on_first.empty()) {
+    eprintf("Sides %d and %d last %s together: too long to balance.\n",
+            first + 1, second + 1, str_time(total));
+    return;
+  }
+
+  for (int pass = 0; pass < 2; pass++) {
+    int num = 0;
+    long time = 0;
+    for (size_t i = 0; i < seq.size(); i++)
+      if ((on_first[i] != 0) == (pass == 0)) {
+        num++;
+        time += seq[i].tape_sec;
+      }
+    side_summary(stdout, pass == 0 ? first : second, num, time);
+    num = 0;
+    for (size_t i = 0; i < seq.size(); i++)
+      if ((on_first[i] != 0) == (pass == 0))
+        list_tcut(num++, stdout, seq[i]);
+  }
+  if (!said_yes("Use this layout? (y or n): "))
+    return;
+
+  // The names move with their entries: the old places give them up
+  // without releasing them.
+  for (struct tapestat *ts : {&a, &b}) {
+    for (int i = 0; i < ts->ts_num; i++) {
+      ts->ts_tape[i].t_cname = nullptr;
+      ts->ts_tape[i].t_cart = nullptr;
+      clear_tape(ts->ts_tape[i]);
+    }
+    ts->ts_num = 0;
+    ts->ts_time = 0;
+  }
+  for (size_t i = 0; i < seq.size(); i++) {
+    struct tapestat &ts = on_first[i] ? a : b;
+    ts.ts_tape[ts.ts_num++] = seq[i];
+    ts.ts_time += seq[i].tape_sec;
+  }
+}
