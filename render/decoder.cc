@@ -146,6 +146,10 @@ bool drain(decoding &d, std::string *why) {
     int rc = avcodec_receive_frame(d.ctx, d.frame);
     if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
       return true;
+    // A damaged frame is left out, as players do; a file with no good
+    // frame at all still fails below.
+    if (rc == AVERROR_INVALIDDATA)
+      continue;
     if (rc < 0) {
       *why = av_reason(rc);
       return false;
@@ -183,7 +187,7 @@ bool decode_file(const char *path, const audio_sink &sink, std::string *why) {
   while ((rc = av_read_frame(d.fmt, d.pkt)) >= 0) {
     if (d.pkt->stream_index == d.stream) {
       int sent = avcodec_send_packet(d.ctx, d.pkt);
-      if (sent < 0) {
+      if (sent < 0 && sent != AVERROR_INVALIDDATA) {
         av_packet_unref(d.pkt);
         *why = av_reason(sent);
         return false;

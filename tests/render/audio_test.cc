@@ -105,6 +105,23 @@ TEST_F(RenderTape, EveryImportedFormatIsDecoded) {
   }
 }
 
+TEST_F(RenderTape, DamagedFrameIsLeftOutAndTheCutKept) {
+  dir.write("c.wav", audio::wav_bytes(audio::tone(660, 3, 44100, 2, -12)));
+  ASSERT_TRUE(audio::encode(dir, "c.wav", "c.mp3"));
+  std::string mp3 = dir.read("c.mp3");
+  for (size_t i = mp3.size() / 2; i < mp3.size() / 2 + 600; i++)
+    mp3[i] = static_cast<char>(i * 37);
+  dir.write("c.mp3", mp3);
+  record.replace(record.find(dir.file("high.flac")),
+                 dir.file("high.flac").size(), dir.file("c.mp3"));
+  save({{"", "", {high}}});
+  ::Run r = render({"-a", "-l", "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  Pcm out = audio::read_wav(dir.read("t-side1.wav"));
+  ASSERT_GT(out.frames(), 2 * R);
+  EXPECT_NEAR(audio::frequency(out, R / 4, R), 660, 7);
+}
+
 TEST_F(RenderTape, UndecodableCutDropsItsSideOnly) {
   std::string junk;
   srand(7);
