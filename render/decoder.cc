@@ -1,0 +1,225 @@
+// decode_file over FFmpeg: the container is opened with libavformat, the
+// best audio stream decoded with libavcodec and brought to 44.1 kHz
+// stereo float by libswresample.  Every failure becomes a plain reason.
+#include "decoder.h"
+
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libswresample/swresample.h>
+}
+
+namespace {
+
+std::string av_reason(int rc) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = "";
+  av_strerror(rc, buf, sizeof buf);
+  return buf;
+}
+
+// The library's own log would interleave with our messages; every
+// failure is reported through the reasons instead.
+void quiet_library() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// The state of one decoding, released in one place whatever the path out.
+struct decoding {
+  AVFormatContext *fmt = nullptr;
+  AVCodecContext *ctx = nullptr;
+  SwrContext *swr = nullptr;
+  AVPacket *pkt = nullptr;
+  AVFrame *frame = nullptr;
+  int stream = -1;
+  // What swr was set up for; a stream that changes it midway is refused.
+  int in_rate = 0;
+  int in_format = -1;
+  AVChannelLayout in_layout{};
+  std::vector<float> out;
+  const audio_sink *sink = nullptr;
+  bool stopped = false;  // the sink said stop
+
+  ~decoding() {
+    av_channel_layout_uninit(&in_layout);
+    swr_free(&swr);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+  }
+};
+
+bool open_stream(decoding &d, const char *path, std::string *why) {
+  int rc = avformat_open_input(&d.fmt, path, nullptr, nullptr);
+  if (rc < 0) {
+    *why = av_reason(rc);
+    return false;
+  }
+  rc = avformat_find_stream_info(d.fmt, nullptr);
+  if (rc < 0) {
+    *why = av_reason(rc);
+    return false;
+  }
+  const AVCodec *codec = nullptr;
+  d.stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  if (d.stream < 0 || codec == nullptr) {
+    *why = "no audio stream";
+    return false;
+  }
+  d.ctx = avcodec_alloc_context3(codec);
+  d.pkt = av_packet_alloc();
+  d.frame = av_frame_alloc();
+  if (d.ctx == nullptr || d.pkt == nullptr || d.frame == nullptr) {
+    *why = av_reason(AVERROR(ENOMEM));
+    return false;
+  }
+  rc = avcodec_parameters_to_context(d.ctx, d.fmt->streams[d.stream]->codecpar);
+  if (rc >= 0) {
+    // The renderer decodes several files at once; one thread each.
+    d.ctx->thread_count = 1;
+    rc = avcodec_open2(d.ctx, codec, nullptr);
+  }
+  if (rc < 0) {
+    *why = av_reason(rc);
+    return false;
+  }
+  return true;
+}
+
+// Sets the resampler up for the first frame's rate, format and channels.
+bool setup_swr(decoding &d, const AVFrame *f, std::string *why) {
+  AVChannelLayout in{};
+  if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+      av_channel_layout_check(&f->ch_layout) == 0)
+    av_channel_layout_default(&in, f->ch_layout.nb_channels);
+  else
+    av_channel_layout_copy(&in, &f->ch_layout);
+  if (in.nb_channels < 1 || f->sample_rate <= 0) {
+    av_channel_layout_uninit(&in);
+    *why = "no channels or no sample rate";
+    return false;
+  }
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  int rc = swr_alloc_set_opts2(&d.swr, &stereo, AV_SAMPLE_FMT_FLT, OUT_RATE,
+                               &in, static_cast<AVSampleFormat>(f->format),
+                               f->sample_rate, 0, nullptr);
+  if (rc >= 0)
+    rc = swr_init(d.swr);
+  d.in_layout = in;
+  d.in_rate = f->sample_rate;
+  d.in_format = f->format;
+  if (rc < 0) {
+    *why = av_reason(rc);
+    return false;
+  }
+  return true;
+}
+
+// Hands in_frames input frames (none to flush) through the resampler to
+// the sink.
+bool convert(decoding &d, const uint8_t **in, int in_frames) {
+  int room = swr_get_out_samples(d.swr, in_frames);
+  if (room <= 0)
+    return true;
+  d.out.resize(static_cast<size_t>(room) * OUT_CHANNELS);
+  uint8_t *out = reinterpret_cast<uint8_t *>(d.out.data());
+  int n = swr_convert(d.swr, &out, room, in, in_frames);
+  if (n < 0)
+    return false;
+  if (n > 0 && !(*d.sink)(d.out.data(), n)) {
+    d.stopped = true;
+    return false;
+  }
+  return true;
+}
+
+// Takes every frame the decoder has ready.  False on a failure.
+bool drain(decoding &d, std::string *why) {
+  for (;;) {
+    int rc = avcodec_receive_frame(d.ctx, d.frame);
+    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+      return true;
+    // A damaged frame is left out, as players do; a file with no good
+    // frame at all still fails below.
+    if (rc == AVERROR_INVALIDDATA)
+      continue;
+    if (rc < 0) {
+      *why = av_reason(rc);
+      return false;
+    }
+    const AVFrame *f = d.frame;
+    if (d.swr == nullptr) {
+      if (!setup_swr(d, f, why))
+        return false;
+    } else if (f->sample_rate != d.in_rate || f->format != d.in_format ||
+               f->ch_layout.nb_channels != d.in_layout.nb_channels) {
+      *why = "the stream changes its sample rate or channels midway";
+      return false;
+    }
+    bool ok = convert(d, const_cast<const uint8_t **>(f->extended_data),
+                      f->nb_samples);
+    av_frame_unref(d.frame);
+    if (!ok) {
+      if (!d.stopped)
+        *why = "cannot be resampled";
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+bool decode_file(const char *path, const audio_sink &sink, std::string *why) {
+  quiet_library();
+  why->clear();
+  decoding d;
+  d.sink = &sink;
+  if (!open_stream(d, path, why))
+    return false;
+  int rc;
+  while ((rc = av_read_frame(d.fmt, d.pkt)) >= 0) {
+    if (d.pkt->stream_index == d.stream) {
+      int sent = avcodec_send_packet(d.ctx, d.pkt);
+      if (sent < 0 && sent != AVERROR_INVALIDDATA) {
+        av_packet_unref(d.pkt);
+        *why = av_reason(sent);
+        return false;
+      }
+    }
+    av_packet_unref(d.pkt);
+    if (!drain(d, why))
+      return false;
+  }
+  if (rc != AVERROR_EOF) {
+    *why = av_reason(rc);
+    return false;
+  }
+  avcodec_send_packet(d.ctx, nullptr);
+  if (!drain(d, why))
+    return false;
+  if (d.swr == nullptr) {
+    *why = "no audio in the file";
+    return false;
+  }
+  // What the resampler still holds.
+  for (;;) {
+    int before = swr_get_out_samples(d.swr, 0);
+    if (before <= 0)
+      break;
+    if (!convert(d, nullptr, 0)) {
+      if (!d.stopped)
+        *why = "cannot be resampled";
+      return false;
+    }
+    if (swr_get_out_samples(d.swr, 0) >= before)
+      break;
+  }
+  return true;
+}

@@ -1,0 +1,35 @@
+// From a planned side to files: each cut placed on a side of the loaded
+// save file is traced through the importer's record to the audio file it
+// came from, or given the reason it cannot be.
+#ifndef RENDER_TRACE_H
+#define RENDER_TRACE_H
+
+#include <string>
+#include <vector>
+
+#include "record.h"
+
+struct side_cut {
+  std::string artist;  // for the playlist: the cut's own, else its album's
+  std::string title;
+  std::string path;    // the audio file; empty when not traced
+  long ms;             // length by the record, then by decoding
+  std::string why;     // why it cannot be rendered; empty when it can
+};
+
+struct side_plan {
+  int side;  // from 0
+  std::vector<side_cut> cuts;
+};
+
+// The sides of the tape tables that hold cuts, each cut traced through
+// rec.  Reads the kept albums, their cuts and the sides as loaded.
+std::vector<side_plan> trace_sides(const Record &rec);
+
+// Marks every traced cut whose file is no longer a regular file.
+void check_files(std::vector<side_plan> &plans);
+
+// True when every cut of the side can be rendered.
+bool side_whole(const side_plan &p);
+
+#endif
