@@ -250,6 +250,21 @@ list_rows rows_of(const cassette &c) {
   return r;
 }
 
+// The list panels of the condensed lists.
+std::vector<box> taller(const std::vector<box> &panels) {
+  std::vector<box> tall = panels;
+  for (box &b : tall) {
+    b.y -= TIGHT_REACH;
+    b.h += 2 * TIGHT_REACH;
+  }
+  return tall;
+}
+
+// The steps from the face's own line height down to TIGHTEST_LINE.
+int pitch_steps() {
+  return static_cast<int>(std::lround((1 - TIGHTEST_LINE) / LINE_STEP));
+}
+
 // The largest size at which every name is whole: one column a panel while
 // the type stays large enough to read easily, then two; a slightly smaller
 // size is taken before a name wraps.  On the extended card the inside
@@ -292,14 +307,8 @@ bool plan_whole(PangoLayout *probe, const cassette &c,
     }
   if (panels.size() == 1)
     return false;
-  std::vector<box> tall = panels;
-  for (box &b : tall) {
-    b.y -= TIGHT_REACH;
-    b.h += 2 * TIGHT_REACH;
-  }
-  const int steps =
-      static_cast<int>(std::lround((1 - TIGHTEST_LINE) / LINE_STEP));
-  for (int step = 0; step <= steps; step++)
+  const std::vector<box> tall = taller(panels);
+  for (int step = 0; step <= pitch_steps(); step++)
     for (const std::vector<int> &per_panel :
          std::vector<std::vector<int>>{{1, 1}, {1, 2}, {2, 2}}) {
       plan->frame = frame_for(probe, c, FONT_SANS_CONDENSED, MIN_TYPE_SIZE,
@@ -312,39 +321,12 @@ bool plan_whole(PangoLayout *probe, const cassette &c,
   return false;
 }
 
-// Lists too long for whole names: at the smallest size, in as few columns
-// as hold every row on one line, the inside panel keeping fewest (the type
-// goes smaller only when three columns a panel do not); then, as far as
-// the room allows and those that need fewest lines first, the names that
+// Gives the names of a plan whose rows all take one line more lines, as
+// far as the room allows and those that need fewest first: the names that
 // take two lines are set whole, the longer ones on two lines, and these
 // whole again.
-void plan_shortened(PangoLayout *probe, const cassette &c,
-                    const std::vector<box> &panels, list_rows *r,
-                    list_plan *plan) {
-  std::vector<std::vector<int>> layouts;
-  for (int first = 1; first <= MOST_COLUMNS; first++)
-    for (int last = first; last <= MOST_COLUMNS; last++)
-      if (panels.size() > 1)
-        layouts.push_back({first, last});
-      else if (first == last)
-        layouts.push_back({first});
-  double size = MIN_TYPE_SIZE;
-  for (size_t l = 0;;) {
-    plan->frame = frame_for(probe, c, FONT_SANS, size, 1, layouts[l], panels);
-    plan->lines.assign(r->rows.size(), 1);
-    if (flow(*r, plan))
-      break;
-    // Past three columns a panel only a smaller type makes room; a label
-    // made by hand may hold any number of cuts.
-    if (l + 1 < layouts.size())
-      l++;
-    else if (size > 1)
-      size -= 0.5;
-    else if (size > 0.01)
-      size /= 2;
-    else
-      break;
-  }
+void widen_names(PangoLayout *probe, const cassette &c, list_rows *r,
+                 list_plan *plan) {
   measure(probe, c, plan->frame, r);
   // The narrowest column decides how many lines a name needs.
   int narrow = 0;
@@ -374,6 +356,54 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
     if (needed[i] > SHORT_LINES && plan->lines[i] == SHORT_LINES)
       widen(i, 0);
   flow(*r, plan);
+}
+
+// Lists too long for whole names, every row on one line at the smallest
+// size: on the extended card in the condensed face, in as few columns as
+// hold them, the lines drawn closer before a column is added; otherwise,
+// or when three condensed columns a panel do not hold them, in the
+// regular face, the inside panel keeping fewest columns and the type
+// going smaller only past three a panel.  Then the names are given what
+// room is left.
+void plan_shortened(PangoLayout *probe, const cassette &c,
+                    const std::vector<box> &panels, list_rows *r,
+                    list_plan *plan) {
+  std::vector<std::vector<int>> layouts;
+  for (int first = 1; first <= MOST_COLUMNS; first++)
+    for (int last = first; last <= MOST_COLUMNS; last++)
+      if (panels.size() > 1)
+        layouts.push_back({first, last});
+      else if (first == last)
+        layouts.push_back({first});
+  if (panels.size() > 1) {
+    const std::vector<box> tall = taller(panels);
+    for (const std::vector<int> &per_panel : layouts)
+      for (int step = 0; step <= pitch_steps(); step++) {
+        plan->frame = frame_for(probe, c, FONT_SANS_CONDENSED, MIN_TYPE_SIZE,
+                                1 - step * LINE_STEP, per_panel, tall);
+        plan->lines.assign(r->rows.size(), 1);
+        if (flow(*r, plan))
+          return widen_names(probe, c, r, plan);
+      }
+  }
+  double size = MIN_TYPE_SIZE;
+  for (size_t l = 0;;) {
+    plan->frame = frame_for(probe, c, FONT_SANS, size, 1, layouts[l], panels);
+    plan->lines.assign(r->rows.size(), 1);
+    if (flow(*r, plan))
+      break;
+    // Past three columns a panel only a smaller type makes room; a label
+    // made by hand may hold any number of cuts.
+    if (l + 1 < layouts.size())
+      l++;
+    else if (size > 1)
+      size -= 0.5;
+    else if (size > 0.01)
+      size /= 2;
+    else
+      break;
+  }
+  widen_names(probe, c, r, plan);
 }
 
 void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,

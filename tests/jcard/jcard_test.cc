@@ -444,6 +444,27 @@ TEST_F(Jcard, LongNamesOnFiftyCutSidesAreShortenedAndNamed) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
   expect_every_cut("long.pdf", 50, 120);
+
+  // Among them names of 25 characters keep their whole line: only the
+  // long names, the odd cuts, are shortened.
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  std::string odd;
+  for (char side : {'A', 'B'}) {
+    for (int i = 1; i <= 50; i++)
+      label += "\t" + long_name(side, i, i % 2 == 1 ? 120 : 25) + " (" +
+               cut_time(i) + ")\n";
+    if (side == 'A')
+      label += "\n";
+  }
+  for (int i = 1; i <= 50; i += 2)
+    odd += (i > 1 ? ", " : "") + std::to_string(i);
+  dir.write("mixed.cas", label);
+  r = jcard({"mixed.cas"});
+  EXPECT_EQ(r.err,
+            "jcard: mixed.cas:7: side A: 25 names shortened to fit: " + odd +
+                "\njcard: mixed.cas:58: side B: 25 names shortened to fit: " +
+                odd + "\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(Jcard, ExtendedCardOnRequestOrNever) {
