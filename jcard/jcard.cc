@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <getopt.h>
 #include <pango/pangocairo.h>
 #include <string>
@@ -26,12 +25,12 @@ void usage(FILE *fp) {
           Prog);
 }
 
-// Gives back what Pango and fontconfig keep for the life of the process
-// (the font map, fontconfig's configuration and cache), so that a memory
-// checker shows only what jcard itself leaks.
+// Gives back Pango's font map, so that a memory checker shows only what
+// jcard itself leaks.  Fontconfig's configuration and cache are kept to the
+// end: Pango's font-matching thread may still be using them at exit, and
+// freeing them then (FcFini) makes fontconfig abort the program.
 void release_fonts() {
   pango_cairo_font_map_set_default(nullptr);
-  FcFini();
 }
 
 const char *prog_name(const char *argv0) {
