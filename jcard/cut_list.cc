@@ -94,6 +94,8 @@ list_frame frame_for(PangoLayout *probe, const cassette &c,
     // Pango spaces lines by a factor of the face's line height, which two
     // lines show.
     double one = f.line_h;
+    pango_layout_set_width(probe, -1);
+    pango_layout_set_line_spacing(probe, 0);
     pango_layout_set_text(probe, "0\n0", -1);
     double own = layout_height(probe) - one;
     f.line_h = one * pitch;
