@@ -222,6 +222,16 @@ class Jcard : public ::testing::Test {
     return out;
   }
 
+  // The top of the first word text in the PDF name; -1 if there is none.
+  double word_top(const std::string &name, const std::string &text) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    size_t at = r.out.find(">" + text + "</word>");
+    if (at == std::string::npos)
+      return -1;
+    size_t word = r.out.rfind("<word ", at);
+    return atof(r.out.c_str() + r.out.find("yMin=\"", word) + 6);
+  }
+
   // The right edge of the word furthest right in the PDF name.
   double rightmost(const std::string &name) {
     ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
@@ -427,6 +437,30 @@ TEST_F(Jcard, FiftyCutSidesOfShortNamesPrintWholeOnTheExtendedCard) {
     word_edges("long.pdf", "B", &left, &right);
     EXPECT_GT(left, fold);
   }
+}
+
+TEST_F(Jcard, NameWrappedInCloseSetListKeepsItsLinesEvenlySpaced) {
+  // Forty-eight cuts a side, one name long enough to take two lines: the
+  // condensed lists come closer, and the name's second line stands as far
+  // below its first as every row below the one before.
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  for (char side : {'A', 'B'}) {
+    for (int i = 1; i <= 48; i++)
+      label += "\t" + long_name(side, i, side == 'A' && i == 10 ? 60 : 25) +
+               " (" + cut_time(i) + ")\n";
+    if (side == 'A')
+      label += "\n";
+  }
+  dir.write("wrap.cas", label);
+  ::Run r = jcard({"wrap.cas"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  double row9 = word_top("wrap.pdf", "9."), row10 = word_top("wrap.pdf", "10.");
+  double pitch = row10 - row9;
+  EXPECT_GT(pitch, 5);
+  EXPECT_LT(pitch, 6);
+  EXPECT_NEAR(word_top("wrap.pdf", "rain"), row10 + pitch, 0.01);
+  EXPECT_NEAR(word_top("wrap.pdf", "11."), row10 + 2 * pitch, 0.01);
 }
 
 TEST_F(Jcard, LongNamesOnFiftyCutSidesAreShortenedAndNamed) {
