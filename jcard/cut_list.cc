@@ -3,6 +3,7 @@
 #include "cut_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "card.h"
@@ -20,6 +21,15 @@ const int SHORT_LINES = 2;
 // three a name has no room left.
 const int MOST_COLUMNS = 3;
 
+// Lists that do not fit the extended card whole in the regular face are
+// set in the condensed one at the smallest size, the lines drawn closer
+// in steps of LINE_STEP of the face's own line height down to
+// TIGHTEST_LINE, which still keeps the lines apart; such lists come this
+// much nearer the top and bottom edges of the card.
+const double LINE_STEP = 0.05;
+const double TIGHTEST_LINE = 0.75;
+const double TIGHT_REACH = 4.0;
+
 // One row of the lists: a side's heading (cut -1) or one of its cuts.
 struct list_row {
   int side;
@@ -29,9 +39,12 @@ struct list_row {
 // The measures of the lists at one type size, and their columns: on each
 // panel one, two or three, as wide as the panel allows.
 struct list_frame {
+  const char *family;
   double size;
   double col_gap;
   double line_h;            // one line of text
+  double overhang;          // the face's own line height less line_h
+  double spacing;           // Pango's factor for line_h, 0 for its own
   double num_w, name_x;     // the numbers' column and where names begin
   double time_room;         // the times' column, with its gap
   double side_gap;          // above the heading of side B
@@ -45,12 +58,12 @@ struct list_frame {
   double height;            // of every column
 };
 
-text_style plain_style(double size) {
-  return {FONT_SANS, PANGO_WEIGHT_NORMAL, size, 1, PANGO_ALIGN_LEFT};
+text_style plain_style(const char *family, double size) {
+  return {family, PANGO_WEIGHT_NORMAL, size, 1, PANGO_ALIGN_LEFT};
 }
 
-text_style bold_style(double size) {
-  return {FONT_SANS, PANGO_WEIGHT_BOLD, size, 1, PANGO_ALIGN_LEFT};
+text_style bold_style(const char *family, double size) {
+  return {family, PANGO_WEIGHT_BOLD, size, 1, PANGO_ALIGN_LEFT};
 }
 
 double text_width(PangoLayout *layout, const char *text) {
@@ -58,20 +71,37 @@ double text_width(PangoLayout *layout, const char *text) {
   return layout_width(layout);
 }
 
-// The frame at size with per_panel[p] columns on panel p.
-list_frame frame_for(PangoLayout *probe, const cassette &c, double size,
+// The frame in family at size with per_panel[p] columns on panel p, the
+// lines pitch times the face's own line height apart.
+list_frame frame_for(PangoLayout *probe, const cassette &c,
+                     const char *family, double size, double pitch,
                      const std::vector<int> &per_panel,
                      const std::vector<box> &panels) {
   list_frame f;
+  f.family = family;
   f.size = size;
   f.col_gap = size * 1.2;
   f.side_gap = size * 0.9;
   f.rule_gap = size * 0.3;
-  set_font(probe, plain_style(size), size);
+  set_font(probe, plain_style(family, size), size);
   size_t most = std::max(c.side[0].size(), c.side[1].size());
   std::string widest = std::string(std::to_string(most).size(), '0') + ".";
   f.num_w = text_width(probe, widest.c_str());
   f.line_h = layout_height(probe);
+  f.overhang = 0;
+  f.spacing = 0;
+  if (pitch < 1) {
+    // Pango spaces lines by a factor of the face's line height, which two
+    // lines show.
+    double one = f.line_h;
+    pango_layout_set_width(probe, -1);
+    pango_layout_set_line_spacing(probe, 0);
+    pango_layout_set_text(probe, "0\n0", -1);
+    double own = layout_height(probe) - one;
+    f.line_h = one * pitch;
+    f.overhang = one - f.line_h;
+    f.spacing = f.line_h / own;
+  }
   f.name_x = f.num_w + size * 0.4;
   double time_w = 0;
   for (const std::vector<label_cut> &side : c.side)
@@ -96,7 +126,8 @@ list_frame frame_for(PangoLayout *probe, const cassette &c, double size,
 // ellipsis when longer.
 void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
               int kind, int lines) {
-  set_font(layout, plain_style(f.size), f.size);
+  set_font(layout, plain_style(f.family, f.size), f.size);
+  pango_layout_set_line_spacing(layout, static_cast<float>(f.spacing));
   pango_layout_set_text(layout, cut.name.text.c_str(), -1);
   pango_layout_set_width(layout,
                          static_cast<int>(f.name_w[kind] * PANGO_SCALE));
@@ -148,9 +179,9 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
         continue;
       set_name(probe, cut, f, k, 0);
       r->needed[k][i] = pango_layout_get_line_count(probe);
-      r->whole[k][i] = std::max(f.line_h, layout_height(probe));
+      r->whole[k][i] = std::max(f.line_h, layout_height(probe) - f.overhang);
       set_name(probe, cut, f, k, SHORT_LINES);
-      r->two[k][i] = std::max(f.line_h, layout_height(probe));
+      r->two[k][i] = std::max(f.line_h, layout_height(probe) - f.overhang);
     }
   }
 }
@@ -221,10 +252,27 @@ list_rows rows_of(const cassette &c) {
   return r;
 }
 
+// The list panels of the condensed lists.
+std::vector<box> taller(const std::vector<box> &panels) {
+  std::vector<box> tall = panels;
+  for (box &b : tall) {
+    b.y -= TIGHT_REACH;
+    b.h += 2 * TIGHT_REACH;
+  }
+  return tall;
+}
+
+// The steps from the face's own line height down to TIGHTEST_LINE.
+int pitch_steps() {
+  return static_cast<int>(std::lround((1 - TIGHTEST_LINE) / LINE_STEP));
+}
+
 // The largest size at which every name is whole: one column a panel while
 // the type stays large enough to read easily, then two; a slightly smaller
 // size is taken before a name wraps.  On the extended card the inside
-// panel keeps one column longest.
+// panel keeps one column longest, and when even two columns a panel do not
+// hold the lists at the smallest size, the condensed face does, its lines
+// drawn closer only as far as they must.
 bool plan_whole(PangoLayout *probe, const cassette &c,
                 const std::vector<box> &panels, list_rows *r,
                 list_plan *plan) {
@@ -244,7 +292,8 @@ bool plan_whole(PangoLayout *probe, const cassette &c,
                                 {{2, 2}, 8, MIN_TYPE_SIZE, true}};
   for (const choice &ch : choices)
     for (double size = ch.max_size; size >= ch.min_size; size -= 0.5) {
-      plan->frame = frame_for(probe, c, size, ch.per_panel, panels);
+      plan->frame = frame_for(probe, c, FONT_SANS, size, 1, ch.per_panel,
+                              panels);
       measure(probe, c, plan->frame, r);
       if (!ch.wraps) {
         bool wraps = false;
@@ -258,42 +307,28 @@ bool plan_whole(PangoLayout *probe, const cassette &c,
       if (flow(*r, plan))
         return true;
     }
+  if (panels.size() == 1)
+    return false;
+  const std::vector<box> tall = taller(panels);
+  for (int step = 0; step <= pitch_steps(); step++)
+    for (const std::vector<int> &per_panel :
+         std::vector<std::vector<int>>{{1, 1}, {1, 2}, {2, 2}}) {
+      plan->frame = frame_for(probe, c, FONT_SANS_CONDENSED, MIN_TYPE_SIZE,
+                              1 - step * LINE_STEP, per_panel, tall);
+      measure(probe, c, plan->frame, r);
+      plan->lines.assign(r->rows.size(), 0);
+      if (flow(*r, plan))
+        return true;
+    }
   return false;
 }
 
-// Lists too long for whole names: at the smallest size, in as few columns
-// as hold every row on one line, the inside panel keeping fewest (the type
-// goes smaller only when three columns a panel do not); then, as far as
-// the room allows and those that need fewest lines first, the names that
+// Gives the names of a plan whose rows all take one line more lines, as
+// far as the room allows and those that need fewest first: the names that
 // take two lines are set whole, the longer ones on two lines, and these
 // whole again.
-void plan_shortened(PangoLayout *probe, const cassette &c,
-                    const std::vector<box> &panels, list_rows *r,
-                    list_plan *plan) {
-  std::vector<std::vector<int>> layouts;
-  for (int first = 1; first <= MOST_COLUMNS; first++)
-    for (int last = first; last <= MOST_COLUMNS; last++)
-      if (panels.size() > 1)
-        layouts.push_back({first, last});
-      else if (first == last)
-        layouts.push_back({first});
-  double size = MIN_TYPE_SIZE;
-  for (size_t l = 0;;) {
-    plan->frame = frame_for(probe, c, size, layouts[l], panels);
-    plan->lines.assign(r->rows.size(), 1);
-    if (flow(*r, plan))
-      break;
-    // Past three columns a panel only a smaller type makes room; a label
-    // made by hand may hold any number of cuts.
-    if (l + 1 < layouts.size())
-      l++;
-    else if (size > 1)
-      size -= 0.5;
-    else if (size > 0.01)
-      size /= 2;
-    else
-      break;
-  }
+void widen_names(PangoLayout *probe, const cassette &c, list_rows *r,
+                 list_plan *plan) {
   measure(probe, c, plan->frame, r);
   // The narrowest column decides how many lines a name needs.
   int narrow = 0;
@@ -325,6 +360,54 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
   flow(*r, plan);
 }
 
+// Lists too long for whole names, every row on one line at the smallest
+// size: on the extended card in the condensed face, in as few columns as
+// hold them, the lines drawn closer before a column is added; otherwise,
+// or when three condensed columns a panel do not hold them, in the
+// regular face, the inside panel keeping fewest columns and the type
+// going smaller only past three a panel.  Then the names are given what
+// room is left.
+void plan_shortened(PangoLayout *probe, const cassette &c,
+                    const std::vector<box> &panels, list_rows *r,
+                    list_plan *plan) {
+  std::vector<std::vector<int>> layouts;
+  for (int first = 1; first <= MOST_COLUMNS; first++)
+    for (int last = first; last <= MOST_COLUMNS; last++)
+      if (panels.size() > 1)
+        layouts.push_back({first, last});
+      else if (first == last)
+        layouts.push_back({first});
+  if (panels.size() > 1) {
+    const std::vector<box> tall = taller(panels);
+    for (const std::vector<int> &per_panel : layouts)
+      for (int step = 0; step <= pitch_steps(); step++) {
+        plan->frame = frame_for(probe, c, FONT_SANS_CONDENSED, MIN_TYPE_SIZE,
+                                1 - step * LINE_STEP, per_panel, tall);
+        plan->lines.assign(r->rows.size(), 1);
+        if (flow(*r, plan))
+          return widen_names(probe, c, r, plan);
+      }
+  }
+  double size = MIN_TYPE_SIZE;
+  for (size_t l = 0;;) {
+    plan->frame = frame_for(probe, c, FONT_SANS, size, 1, layouts[l], panels);
+    plan->lines.assign(r->rows.size(), 1);
+    if (flow(*r, plan))
+      break;
+    // Past three columns a panel only a smaller type makes room; a label
+    // made by hand may hold any number of cuts.
+    if (l + 1 < layouts.size())
+      l++;
+    else if (size > 1)
+      size -= 0.5;
+    else if (size > 0.01)
+      size /= 2;
+    else
+      break;
+  }
+  widen_names(probe, c, r, plan);
+}
+
 void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
                const list_plan &plan, std::vector<misfit> *misfits) {
   const list_frame &f = plan.frame;
@@ -335,15 +418,17 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
         f.cols[static_cast<size_t>(plan.where[i].col)];
     double x = col.x;
     double col_w = f.col_w[col.kind];
+    // A line set closer than its face's own height stands centred on it.
     double top = col.y + plan.where[i].y;
+    double text_top = top - f.overhang / 2;
     if (row.cut < 0) {
       std::string head = std::string("Side ") + SIDE_NAME[row.side];
-      set_font(layout, bold_style(f.size), f.size);
+      set_font(layout, bold_style(f.family, f.size), f.size);
       pango_layout_set_text(layout, head.c_str(), -1);
-      draw_layout(cr, layout, x, top);
+      draw_layout(cr, layout, x, text_top);
       double total_w =
           text_width(layout, str_time(side_total(c.side[row.side])));
-      draw_layout(cr, layout, x + col_w - total_w, top);
+      draw_layout(cr, layout, x + col_w - total_w, text_top);
       cairo_set_line_width(cr, 0.5);
       cairo_move_to(cr, x, top + f.line_h + f.rule_gap);
       cairo_line_to(cr, x + col_w, top + f.line_h + f.rule_gap);
@@ -351,18 +436,18 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
       continue;
     }
     const label_cut &cut = cut_of(c, row);
-    set_font(layout, plain_style(f.size), f.size);
+    set_font(layout, plain_style(f.family, f.size), f.size);
     std::string num = std::to_string(row.cut + 1) + ".";
     double num_w = text_width(layout, num.c_str());
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
-    draw_layout(cr, layout, x + f.num_w - num_w, top);
+    draw_layout(cr, layout, x + f.num_w - num_w, text_top);
     cairo_set_source_rgb(cr, 0, 0, 0);
     if (cut.has_time) {
       double time_w = text_width(layout, str_time(cut.sec));
-      draw_layout(cr, layout, x + col_w - time_w, top);
+      draw_layout(cr, layout, x + col_w - time_w, text_top);
     }
     set_name(layout, cut, f, col.kind, plan.lines[i]);
-    draw_layout(cr, layout, x + f.name_x, top);
+    draw_layout(cr, layout, x + f.name_x, text_top);
     if (pango_layout_is_ellipsized(layout))
       misfits->push_back({cut.name.line,
                           "the name of cut " + std::to_string(row.cut + 1) +
@@ -371,6 +456,7 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
     pango_layout_set_height(layout, -1);
     pango_layout_set_width(layout, -1);
+    pango_layout_set_line_spacing(layout, 0);
   }
   g_object_unref(layout);
   if (f.size < MIN_TYPE_SIZE && !r.rows.empty())

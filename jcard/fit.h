@@ -6,10 +6,13 @@
 #include <pango/pangocairo.h>
 #include <string>
 
-// The faces of the card, found through fontconfig; both come with
-// Debian's fonts-dejavu-core and cover Latin, Greek and Cyrillic.
+// The faces of the card, found through fontconfig; the first two come with
+// Debian's fonts-dejavu-core, the condensed one, for cut lists too long
+// for the other, with fonts-dejavu-extra.  All cover Latin, Greek and
+// Cyrillic.
 const char *const FONT_SANS = "DejaVu Sans";
 const char *const FONT_SERIF = "DejaVu Serif";
+const char *const FONT_SANS_CONDENSED = "DejaVu Sans Condensed";
 
 // A text of the label that the card could not hold even at the smallest
 // type size: the line it came from, what it is, and the text itself.  A

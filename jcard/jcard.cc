@@ -1,5 +1,6 @@
 // jcard: prints the cassette label file that albums writes as J-cards,
 // the folded inserts of cassette cases, at true size.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,12 +26,24 @@ void usage(FILE *fp) {
           Prog);
 }
 
-// Gives back the font map Pango keeps for the life of the process, so that
-// a memory checker shows only what jcard itself leaks.  fontconfig's
-// configuration and cache stay: FcFini() aborts while a font of the map is
-// still referenced from the thread Pango loads fonts on.
+// Set when the font map is freed, by whichever thread lets it go last.
+std::atomic<bool> fonts_released(false);
+
+void note_fonts_released(gpointer, GObject *) {
+  fonts_released = true;
+}
+
+// Gives back Pango's font map, so that a memory checker shows only what
+// jcard itself leaks.  Pango's font-matching thread may still hold it for a
+// match it is making; that is waited for, a second at most.  Fontconfig's
+// configuration and cache are kept to the end: freeing them (FcFini) while
+// that thread is at work makes fontconfig abort the program.
 void release_fonts() {
+  PangoFontMap *map = pango_cairo_font_map_get_default();
+  g_object_weak_ref(G_OBJECT(map), note_fonts_released, nullptr);
   pango_cairo_font_map_set_default(nullptr);
+  for (int ms = 0; ms < 1000 && !fonts_released; ms++)
+    usleep(1000);
 }
 
 const char *prog_name(const char *argv0) {

@@ -206,6 +206,32 @@ class Jcard : public ::testing::Test {
     *right = atof(r.out.c_str() + r.out.find("xMax=\"", word) + 6);
   }
 
+  // The words of the PDF name that reach from left of x to right of it,
+  // each followed by a blank.
+  std::string across(const std::string &name, double x) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    std::string out;
+    for (size_t at = r.out.find("<word xMin=\""); at != std::string::npos;
+         at = r.out.find("<word xMin=\"", at + 1)) {
+      double x_min = atof(r.out.c_str() + at + 12);
+      double x_max = atof(r.out.c_str() + r.out.find("xMax=\"", at) + 6);
+      size_t begin = r.out.find('>', at) + 1;
+      if (x_min < x && x_max > x)
+        out += r.out.substr(begin, r.out.find("</word>", begin) - begin) + " ";
+    }
+    return out;
+  }
+
+  // The top of the first word text in the PDF name; -1 if there is none.
+  double word_top(const std::string &name, const std::string &text) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    size_t at = r.out.find(">" + text + "</word>");
+    if (at == std::string::npos)
+      return -1;
+    size_t word = r.out.rfind("<word ", at);
+    return atof(r.out.c_str() + r.out.find("yMin=\"", word) + 6);
+  }
+
   // The right edge of the word furthest right in the PDF name.
   double rightmost(const std::string &name) {
     ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
@@ -379,22 +405,68 @@ int shortened_names(const std::string &err, const std::string &label,
   return named;
 }
 
-TEST_F(Jcard, FiftyCutSidesListEveryCutAndNameEachShortenedName) {
-  // Twice fifty names of 25 characters do not fit two panels whole even
-  // at 6 pt: those that do are whole, the others shortened and named.
-  dir.write("long.cas", long_label(50, 25));
-  ::Run r = jcard({"long.cas"});
-  EXPECT_EQ(r.out, "1 card written to long.pdf\n");
-  int named = shortened_names(r.err, "long.cas", 50);
-  EXPECT_GT(named, 0);
-  EXPECT_LT(named, 100);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
-  expect_every_cut("long.pdf", 50, 25);
+TEST_F(Jcard, FiftyCutSidesOfShortNamesPrintWholeOnTheExtendedCard) {
+  // Too many for the regular face even in two columns a panel: the lists
+  // go condensed, one column on each of the two panels, and still no name
+  // is shortened (jcard names every one it shortens, and the text layer
+  // reads a shortened name as whole).
+  const struct {
+    int cuts;
+    size_t length;
+  } cases[] = {{50, 25}, {50, 18}, {40, 25}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.cuts) + " cuts of " +
+                 std::to_string(c.length) + " characters");
+    dir.write("long.cas", long_label(c.cuts, c.length));
+    ::Run r = jcard({"long.cas"});
+    EXPECT_EQ(r.out, "1 card written to long.pdf\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(info("long.pdf", "Pages"), "1");
+    EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
+    expect_every_cut("long.pdf", c.cuts, c.length);
+    // No word stands across the fold between the inside and fifth panels
+    // or past the card's edge, and side B's list is on the fifth.
+    double left, right;
+    word_edges("long.pdf", "Large", &left, &right);
+    ASSERT_GT(left, 0);
+    double x0 = (left + right) / 2 - (kFlap + kSpine + kPanel / 2);
+    double fold = x0 + kFlap + kSpine + 2 * kPanel;
+    EXPECT_EQ(across("long.pdf", fold), "");
+    EXPECT_LT(rightmost("long.pdf"), fold + kPanel);
+    word_edges("long.pdf", "B", &left, &right);
+    EXPECT_GT(left, fold);
+  }
+}
 
-  // Names of 120 characters are all shortened.
+TEST_F(Jcard, NameWrappedInCloseSetListKeepsItsLinesEvenlySpaced) {
+  // Forty-eight cuts a side, one name long enough to take two lines: the
+  // condensed lists come closer, and the name's second line stands as far
+  // below its first as every row below the one before.
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  for (char side : {'A', 'B'}) {
+    for (int i = 1; i <= 48; i++)
+      label += "\t" + long_name(side, i, side == 'A' && i == 10 ? 60 : 25) +
+               " (" + cut_time(i) + ")\n";
+    if (side == 'A')
+      label += "\n";
+  }
+  dir.write("wrap.cas", label);
+  ::Run r = jcard({"wrap.cas"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  double row9 = word_top("wrap.pdf", "9."), row10 = word_top("wrap.pdf", "10.");
+  double pitch = row10 - row9;
+  EXPECT_GT(pitch, 5);
+  EXPECT_LT(pitch, 6);
+  EXPECT_NEAR(word_top("wrap.pdf", "rain"), row10 + pitch, 0.01);
+  EXPECT_NEAR(word_top("wrap.pdf", "11."), row10 + 2 * pitch, 0.01);
+}
+
+TEST_F(Jcard, LongNamesOnFiftyCutSidesAreShortenedAndNamed) {
+  // Names of 120 characters are all shortened, and every cut is listed.
   dir.write("long.cas", long_label(50, 120));
-  r = jcard({"long.cas"});
+  ::Run r = jcard({"long.cas"});
   std::string every;
   for (int i = 1; i <= 50; i++)
     every += (i > 1 ? ", " : "") + std::to_string(i);
@@ -406,6 +478,27 @@ TEST_F(Jcard, FiftyCutSidesListEveryCutAndNameEachShortenedName) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(info("long.pdf", "Page size"), kA4Landscape);
   expect_every_cut("long.pdf", 50, 120);
+
+  // Among them names of 25 characters keep their whole line: only the
+  // long names, the odd cuts, are shortened.
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  std::string odd;
+  for (char side : {'A', 'B'}) {
+    for (int i = 1; i <= 50; i++)
+      label += "\t" + long_name(side, i, i % 2 == 1 ? 120 : 25) + " (" +
+               cut_time(i) + ")\n";
+    if (side == 'A')
+      label += "\n";
+  }
+  for (int i = 1; i <= 50; i += 2)
+    odd += (i > 1 ? ", " : "") + std::to_string(i);
+  dir.write("mixed.cas", label);
+  r = jcard({"mixed.cas"});
+  EXPECT_EQ(r.err,
+            "jcard: mixed.cas:7: side A: 25 names shortened to fit: " + odd +
+                "\njcard: mixed.cas:58: side B: 25 names shortened to fit: " +
+                odd + "\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(Jcard, ExtendedCardOnRequestOrNever) {
