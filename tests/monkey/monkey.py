@@ -708,35 +708,43 @@ def main():
     first = {}          # signature -> first finding
     counts = {}
     done = answers = 0
-    busy = 0.0
     with multiprocessing.Pool(opts.j) as pool:
-        def jobs():
-            i = 0
-            while True:
-                if opts.sessions is not None and i >= opts.sessions:
-                    return
-                if opts.sessions is None and \
-                        time.monotonic() - started >= opts.seconds:
-                    return
-                yield (seed, i, tools, keep_dir)
-                i += 1
-        for result in pool.imap(run_session, jobs()):
+        # At most two sessions a process are waiting, so that a run for a
+        # time stops starting sessions when its time is up.
+        pending, results, index = [], [], 0
+        while True:
+            more = index < opts.sessions if opts.sessions is not None \
+                else time.monotonic() - started < opts.seconds
+            while more and len(pending) < 2 * opts.j:
+                pending.append(pool.apply_async(
+                    run_session, ((seed, index, tools, keep_dir),)))
+                index += 1
+                more = index < opts.sessions if opts.sessions is not None \
+                    else time.monotonic() - started < opts.seconds
+            if not pending:
+                break
+            result = pending.pop(0).get()
+            results.append(result)
             done += 1
             answers += result["answers"]
-            busy += result["seconds"]
             for sig, detail, keep in result["findings"]:
-                counts[sig] = counts.get(sig, 0) + 1
-                if sig not in first:
-                    first[sig] = (result["index"], detail, keep)
+                if sig not in counts:
                     print("monkey: session %d: %s" % (result["index"], sig),
                           flush=True)
-                else:
-                    shutil.rmtree(keep, ignore_errors=True)
+                counts[sig] = counts.get(sig, 0) + 1
         elapsed = time.monotonic() - started
         print("monkey: %d sessions, %d answers in %.0f s: %.2f sessions/s "
               "per process" % (done, answers, elapsed,
                                done / max(elapsed, 1e-9) / opts.j),
               flush=True)
+        # The lowest session of each finding stands for it, whatever the
+        # order the processes ended in.
+        for result in sorted(results, key=lambda r: r["index"]):
+            for sig, detail, keep in result["findings"]:
+                if sig not in first:
+                    first[sig] = (result["index"], detail, keep)
+                else:
+                    shutil.rmtree(keep, ignore_errors=True)
         work = [(first[s][2], s, tools, opts.minimise_seconds)
                 for s in sorted(first)]
         for keep, sig, mins, ok in pool.imap(minimise, work):
