@@ -19,6 +19,9 @@ SANITIZER = re.compile(
     rb"|SUMMARY: \w+Sanitizer[^\n]*)")
 FRAME = re.compile(rb"#\d+ 0x[0-9a-f]+ in (\S+) (\S*?([\w.]+\.(?:cc|h)):\d+)")
 
+# A cut the browser shows with nothing after its number: a line end read as
+# a line of its own.  The generated catalogues have no cut without a name.
+EMPTY_BROWSED_CUT = re.compile(rb"(?m)(?:^|\r)[ \d]\d\. \r")
 SUMMARY = re.compile(r"Side (\d+) of tape has (-?\d+) cuts for (\S+) so far\.")
 LISTING = re.compile(r"^\s*(\d+)\.\s+(-?\d+)\s+(-?\d+) (\S+) ")
 
@@ -123,6 +126,9 @@ def check_output(out, err, status, hang, files, where="session"):
             kind = name.rsplit(".", 1)[-1] if "." in name else name
             findings.append(("%s: NUL byte in %s" % (where, kind),
                              "%s, byte %d" % (name, data.index(b"\0"))))
+    if EMPTY_BROWSED_CUT.search(out):
+        findings.append(("screen: the browser lists a cut without a name",
+                         EMPTY_BROWSED_CUT.search(out).group(0).decode()))
     findings += check_side_listings(out.decode("latin-1"), "screen")
     for name, data in sorted(files.items()):
         if name.endswith(".cut"):
@@ -250,7 +256,8 @@ def check_labels_result(name, status, out, err):
     findings = sanitizer_finding(out, err, "jcard")
     if not findings and status != 0:
         why = err.decode("latin-1").strip().split("\n")[-1]
-        why = why.replace(name, "FILE.cas")
+        why = re.sub(r"^jcard: .*?\.(cas|pdf)(?=[:\s])", r"jcard: FILE.\1",
+                     why)
         findings.append(("jcard refuses a label: %s" % general(why),
                          "%s: %s" % (name, why)))
     return findings

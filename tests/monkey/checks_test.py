@@ -94,6 +94,10 @@ class OutputChecks(unittest.TestCase):
                         "another count"),
             (CLEAN_SCREEN.replace(b"  1  3 03:05", b"  1  0 03:05"), b"", 0,
              False, {}, "screen: side lists an album or cut number below 1"),
+            (b"Juniper Static|Glasshouse Weather|Northlight|1994|NL-2207\n"
+             b" 1. Barometer Falling|4:12\n\r 2. \r 3. Tin Roof|3:41\n\r",
+             b"", 0, False, {},
+             "screen: the browser lists a cut without a name"),
             (b"", b"", 0, False,
              {"t.cut": CLEAN_CUT_LIST.replace(b"for 07:40", b"for 00:00")},
              "cut list: side total differs from the sum of its cuts"),

@@ -40,6 +40,7 @@ ANSWER_TIMEOUT = 10.0     # seconds albums may take over one answer
 REPLAY_TIMEOUT = 60.0     # seconds for a whole replayed session
 MASTER = "music.mst"
 SAVE_NAMES = ["one", "two", "day"]
+END_NAME = "end"
 MANGLED_NAMES = ["hand", "big", "zero", "short", "long", "junk", "cut4"]
 OUT_NAMES = ["tsave", "mv", "caf\xe9", "café", "t", "longname9"]
 
@@ -293,10 +294,30 @@ def max_in(prompt):
     return int(m.group(1)) if m else 0
 
 
+def wind_down(prompt, p, state):
+    """At the end of a session: back to the main menu and a last save, so
+    that every session's working set is checked as a save file."""
+    if "enter option: " == p and "Enter option" in prompt:
+        state["saving"] = True
+        return b"S"
+    if p.startswith("enter option"):
+        return b"Q"
+    if "of save file" in p and state.get("saving"):
+        state["saved"] = True
+        return END_NAME.encode()
+    if "append, overwrite" in p:
+        return b"o"
+    return None
+
+
 def choose(rng, screen, names, state):
     """An answer fitting the prompt at the end of screen."""
     prompt = screen[screen.rfind("\n") + 1:]
     p = prompt.lower()
+    if state.get("ending"):
+        answer = wind_down(prompt, p, state)
+        if answer is not None:
+            return answer
     if p.startswith("enter option") or p.startswith("\nenter option"):
         menu = screen[screen.rfind("Options:"):]
         letters = re.findall(r"^(\S)\t", menu, re.M)
@@ -426,7 +447,12 @@ def drive(rng, folder, albums, names, nanswers):
             ready, _, _ = select.select(list(fds), [], [], 0)
             if ready:
                 continue
-            if len(answers) >= nanswers:
+            if len(answers) >= nanswers and not state.get("ending") and \
+                    rng.random() < 0.7:
+                state["ending"] = True
+            if len(answers) >= nanswers and (
+                    not state.get("ending") or state.get("saved") or
+                    len(answers) >= nanswers + 60):
                 proc.stdin.close()
                 deadline = time.monotonic() + ANSWER_TIMEOUT
                 while proc.poll() is None and time.monotonic() < deadline:
@@ -542,7 +568,7 @@ def check_all(folder, tools, before, out, err, status, hang):
     findings = check_output(out, err, status, hang, files)
     cleared = b"Clear out all" in out or out.count(b"Albums in database") > 1
     for name, data in sorted(files.items()):
-        if name.endswith(".dmp") and name[:-4] in SAVE_NAMES:
+        if name.endswith(".dmp") and name[:-4] in SAVE_NAMES + [END_NAME]:
             findings += check_save_sides(name, data, cleared)
             saves, outs = roundtrip(folder, tools["albums"],
                                     name[:-4].encode())
