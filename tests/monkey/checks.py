@@ -225,11 +225,33 @@ LOAD_MESSAGE = re.compile(r"^.*(Wrong|out of range|Bad|Invalid|Unable|"
 
 
 def first_difference(a, b):
-    n = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]),
-             min(len(a), len(b)))
+    n = difference_at(a, b)
     line = a[:n].count(b"\n") + 1
     return "first difference at byte %d (line %d): %r / %r" % (
         n, line, a[n:n + 40], b[n:n + 40])
+
+
+LINE_KINDS = [(b"* tot_dat", "catalogue line"), (b"* tkeep", "counts line"),
+              (b"* ka_name", "kept-album line"), (b"* Cuts:", "cut line"),
+              (b"* name, artist", "side line"), (b"* End Tape", "comment line")]
+
+
+def line_kind(data, at):
+    """What the save-file line holding byte at is, by the comment above."""
+    kind = "comment line"
+    for line in data[:at].split(b"\n")[:-1]:
+        for mark, what in LINE_KINDS:
+            if line.startswith(mark):
+                kind = what
+    if kind == "side line" and data[:at].rsplit(b"\n", 1)[-1].startswith(
+            b"\t"):
+        kind = "tape-cut line"
+    return kind
+
+
+def difference_at(a, b):
+    return next((i for i in range(min(len(a), len(b))) if a[i] != b[i]),
+                min(len(a), len(b)))
 
 
 def check_roundtrip(name, whole, saves, load_out=b""):
@@ -241,7 +263,9 @@ def check_roundtrip(name, whole, saves, load_out=b""):
     said = ("the load says " + general(m.group(0))) if m else "silently"
     findings = []
     if whole is not None and last_set(whole) != saves[0]:
-        findings.append(("save -> load -> save differs, " + said,
+        at = difference_at(last_set(whole), saves[0])
+        findings.append(("save -> load -> save differs in a %s, %s" % (
+                             line_kind(last_set(whole), at), said),
                          "%s: %s" % (name, first_difference(last_set(whole),
                                                             saves[0]))))
     elif saves[0] != saves[1]:
@@ -258,6 +282,8 @@ def check_labels_result(name, status, out, err):
         why = err.decode("latin-1").strip().split("\n")[-1]
         why = re.sub(r"^jcard: .*?\.(cas|pdf)(?=[:\s])", r"jcard: FILE.\1",
                      why)
+        # Where a torn label ends depends on when the input ended.
+        why = re.sub(r"ends early, before .*", "ends early", why)
         findings.append(("jcard refuses a label: %s" % general(why),
                          "%s: %s" % (name, why)))
     return findings

@@ -149,12 +149,16 @@ class SaveFileChecks(unittest.TestCase):
         self.assertEqual(signatures(check_roundtrip(
             "one.dmp", one, [torn, torn],
             b"Wrong number of fields (4) in Tape Cut Line.\n")),
-            ["save -> load -> save differs, the load says Wrong number of "
-             "fields (...) in Tape Cut Line."])
+            ["save -> load -> save differs in a counts line, the load says "
+             "Wrong number of fields (...) in Tape Cut Line."])
+        blank = one.replace(b"\nGlasshouse Weather|", b"\n Glasshouse Weather|")
+        self.assertEqual(signatures(check_roundtrip(
+            "one.dmp", blank, [one, one])),
+            ["save -> load -> save differs in a kept-album line, silently"])
         # Appended to: the last working set is the one to load.
         self.assertEqual(signatures(check_roundtrip(
             "day.dmp", torn + one, [torn, torn])),
-            ["save -> load -> save differs, silently"])
+            ["save -> load -> save differs in a counts line, silently"])
         self.assertEqual(check_roundtrip("day.dmp", torn + one, [one, one]),
                          [])
         self.assertEqual(signatures(check_roundtrip(
@@ -168,7 +172,7 @@ class SaveFileChecks(unittest.TestCase):
             "t.cas", 1, b"", b"jcard: t.cas:4: cassette block ends early, "
                              b"before the title\n")),
             ["jcard refuses a label: jcard: FILE.cas:#: cassette block ends "
-             "early, before the title"])
+             "early"])
 
 
 class AnswersFitPrompts(unittest.TestCase):

@@ -11,10 +11,12 @@ by jcard.  A finding is minimised over its answers and kept, with its
 catalogue, in a folder under build-asan/monkey/.
 
     monkey.py [-j JOBS] [--seed N] [--sessions N | --seconds N]
+    monkey.py --replay build-asan/monkey/FOLDER
 
 Without --sessions it runs for --seconds (default $MONKEY_SECONDS, else
-60).  The same seed and count give the same sessions.  Exits 1 on a
-finding, 0 otherwise.
+60); -j defaults to every core.  The same seed and count give the same
+sessions.  --replay runs a kept finding's answers again and checks them.
+Exits 1 on a finding, 0 otherwise.
 """
 
 import argparse
@@ -550,7 +552,8 @@ def run_labels(folder, jcard, files):
     for name in files:
         if not name.endswith(".cas"):
             continue
-        proc = subprocess.run([jcard, name, "-o", "monkey-card.pdf"],
+        # "./" keeps a name that begins with "-" from being an option.
+        proc = subprocess.run([jcard, "-o", "monkey-card.pdf", "./" + name],
                               cwd=folder, env=env_for_run(),
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=REPLAY_TIMEOUT)
@@ -690,15 +693,41 @@ def minimise(args):
 
 
 def show_answer(a):
+    """An answer as the findings show it: bare when it is one printable
+    word, in double quotes when it has blanks, else as Python bytes."""
     if a == b"":
         return '""'
     text = a.decode("latin-1")
     if len(a) > 60 and len(set(a)) == 1:
         return "%r x %d" % (chr(a[0]), len(a))
-    if re.fullmatch(r"[ -~]+", text) and not text.startswith(" ") and \
-            '"' not in text:
+    if re.fullmatch(r"[!-~]+", text) and '"' not in text:
         return text
+    if re.fullmatch(r"[ -~]+", text) and '"' not in text:
+        return '"%s"' % text
     return repr(a)
+
+
+def replay_folder(folder, tools):
+    """Replays a kept finding's shortest answers on its catalogue and
+    prints what the checks find now: the way to see a mend hold."""
+    name = "answers-min" if os.path.exists(os.path.join(
+        folder, "answers-min")) else "answers"
+    answers = read_answers(os.path.join(folder, name))
+    base = tempfile.mkdtemp(prefix="monkeyreplay")
+    try:
+        work = os.path.join(base, "work")
+        shutil.copytree(os.path.join(folder, "catalogue"), work)
+        before = snapshot(work)
+        out, err, status, hang = replay(work, tools["albums"], answers)
+        findings = check_all(work, tools, before, out, err, status, hang)
+    finally:
+        shutil.rmtree(base, ignore_errors=True)
+    print("monkey: %s: %d answers" % (folder, len(answers)))
+    for sig, detail in findings:
+        print("FINDING %s\n  %s" % (sig, detail))
+    if not findings:
+        print("monkey: no finding")
+    return 1 if findings else 0
 
 
 # --------------------------------------------------------------------- main
@@ -713,6 +742,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(SOURCE,
                                                         "build-asan"))
     parser.add_argument("--minimise-seconds", type=float, default=120)
+    parser.add_argument("--replay", metavar="FOLDER",
+                        help="replay a kept finding and check it again")
     opts = parser.parse_args()
     seed = opts.seed if opts.seed is not None else \
         int.from_bytes(os.urandom(4), "little")
@@ -721,6 +752,8 @@ def main():
     for path in tools.values():
         if not os.access(path, os.X_OK):
             sys.exit("monkey: %s not built (make test builds it)" % path)
+    if opts.replay:
+        return replay_folder(opts.replay, tools)
     keep_dir = os.path.join(opts.build, "monkey")
     os.makedirs(keep_dir, exist_ok=True)
 
@@ -783,9 +816,8 @@ def main():
             print("  answers (%d): %s" % (len(mins), " ".join(
                 show_answer(a) for a in mins)))
     if first:
-        print("\nmonkey: %d distinct findings; replay one with\n"
-              "  cd FOLDER/catalogue && %s music.mst < ../answers-min"
-              % (len(first), tools["albums"]))
+        print("\nmonkey: %d distinct findings; check one again with\n"
+              "  %s --replay FOLDER" % (len(first), sys.argv[0]))
         return 1
     print("monkey: no finding")
     return 0
