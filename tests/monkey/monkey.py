@@ -565,13 +565,17 @@ def run_labels(folder, jcard, files):
     return results
 
 
-def check_all(folder, tools, before, out, err, status, hang):
-    """Every finding of one finished session in folder."""
+def check_all(folder, tools, before, out, err, status, hang, sig=None):
+    """Every finding of one finished session in folder; with sig, only
+    the checks that can give that finding, to replay faster."""
+    saves = sig is None or "save" in sig or sig.startswith("reload")
+    labels = sig is None or sig.startswith("jcard")
     files = session_files(folder, before)
     findings = check_output(out, err, status, hang, files)
     cleared = b"Clear out all" in out or out.count(b"Albums in database") > 1
     for name, data in sorted(files.items()):
-        if name.endswith(".dmp") and name[:-4] in SAVE_NAMES + [END_NAME]:
+        if saves and name.endswith(".dmp") and \
+                name[:-4] in SAVE_NAMES + [END_NAME]:
             findings += check_save_sides(name, data, cleared)
             saves, outs = roundtrip(folder, tools["albums"],
                                     name[:-4].encode())
@@ -580,7 +584,8 @@ def check_all(folder, tools, before, out, err, status, hang):
             # The session was told when a text will not load back.
             whole = None if b"will not load back" in err else data
             findings += check_roundtrip(name, whole, saves, outs[0][0])
-    for name, st, o, e in run_labels(folder, tools["jcard"], files):
+    for name, st, o, e in run_labels(folder, tools["jcard"],
+                                     files if labels else {}):
         findings += check_labels_result(name, st, o, e)
     return findings
 
@@ -648,7 +653,8 @@ def reproduces(keep, tools, answers, sig):
         before = snapshot(work)
         out, err, status, hang = replay(work, tools["albums"], answers)
         return any(s == sig for s, _ in
-                   check_all(work, tools, before, out, err, status, hang))
+                   check_all(work, tools, before, out, err, status, hang,
+                             sig))
     finally:
         shutil.rmtree(base, ignore_errors=True)
 
