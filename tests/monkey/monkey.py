@@ -572,7 +572,10 @@ def check_all(folder, tools, before, out, err, status, hang, sig=None):
     labels = sig is None or sig.startswith("jcard")
     files = session_files(folder, before)
     findings = check_output(out, err, status, hang, files)
-    cleared = b"Clear out all" in out or out.count(b"Albums in database") > 1
+    # A cleared keep list (Z, the catalogue opened again, a load that
+    # failed half-way) leaves the sides naming albums no longer kept.
+    cleared = b"albums being kept? (y or n)" in out or \
+        out.count(b"Albums in database") > 1 or b"of Load file" in out
     for name, data in sorted(files.items()):
         if saves and name.endswith(".dmp") and \
                 name[:-4] in SAVE_NAMES + [END_NAME]:
