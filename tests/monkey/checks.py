@@ -266,8 +266,9 @@ def check_roundtrip(name, whole, saves, load_out=b""):
         at = difference_at(last_set(whole), saves[0])
         findings.append(("save -> load -> save differs in a %s, %s" % (
                              line_kind(last_set(whole), at), said),
-                         "%s: %s" % (name, first_difference(last_set(whole),
-                                                            saves[0]))))
+                         "%s: %s%s" % (name, first_difference(
+                             last_set(whole), saves[0]), "" if saves[0] else
+                             "; the load printed %r" % load_out[-400:])))
     elif saves[0] != saves[1]:
         findings.append(("load -> save -> load -> save differs",
                          "%s: %s" % (name, first_difference(saves[0],
