@@ -670,6 +670,17 @@ def minimise(args):
     stop = time.monotonic() + budget
     if not reproduces(keep, tools, answers, sig):
         return keep, sig, answers, False
+    # Most findings need only the answers up to some point: find the
+    # shortest such beginning first, by halves.
+    lo, hi = 1, len(answers)
+    while lo < hi and time.monotonic() < stop:
+        mid = (lo + hi) // 2
+        if reproduces(keep, tools, answers[:mid], sig):
+            hi = mid
+        else:
+            lo = mid + 1
+    if hi < len(answers) and reproduces(keep, tools, answers[:hi], sig):
+        answers = answers[:hi]
     n = 2
     while len(answers) >= 2 and time.monotonic() < stop:
         chunk = max(1, len(answers) // n)
