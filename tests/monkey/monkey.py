@@ -532,7 +532,8 @@ def roundtrip(folder, albums, name):
     for f in os.listdir(folder):
         if os.path.isfile(os.path.join(folder, f)) and \
                 not f.endswith((".cas", ".cut", ".alb", ".pdf")):
-            shutil.copy(os.path.join(folder, f), work)
+            # copy2 keeps the times: keys older than data are refused.
+            shutil.copy2(os.path.join(folder, f), work)
     saves, outs = [], []
     src = name
     for dst in ("rtsave1", "rtsave2"):
