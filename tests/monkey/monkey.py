@@ -280,7 +280,8 @@ MENU_WEIGHTS = {
 
 def menu_choice(rng, kind, letters):
     weights = MENU_WEIGHTS[kind]
-    offered = [l for l in letters if l in weights] or letters
+    # A letter new to the menu is chosen as often as a common one.
+    offered = letters or list(weights)
     if rng.random() < 0.04:
         return wild(rng)
     pick = rng.choices(offered, [weights.get(l, 1) for l in offered])[0]
