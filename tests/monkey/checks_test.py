@@ -7,6 +7,7 @@ import random
 import sys
 import unittest
 
+sys.dont_write_bytecode = True     # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from checks import (check_labels_result, check_output, check_roundtrip,  # noqa: E402

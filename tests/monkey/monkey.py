@@ -32,6 +32,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True     # no __pycache__ in the source tree
 from checks import (check_labels_result, check_output, check_roundtrip,
                     check_save_sides)
 
