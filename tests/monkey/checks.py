@@ -37,6 +37,8 @@ def general(text):
 
 
 def sanitizer_finding(out, err, where):
+    """The first sanitizer report of a run, named by its kind and the
+    place in our sources it points at."""
     for stream in (err, out):
         m = SANITIZER.search(stream)
         if not m:
