@@ -23,7 +23,9 @@ FRAME = re.compile(rb"#\d+ 0x[0-9a-f]+ in (\S+) (\S*?([\w.]+\.(?:cc|h)):\d+)")
 # a line of its own.  The generated catalogues have no cut without a name.
 EMPTY_BROWSED_CUT = re.compile(rb"(?m)(?:^|\r)[ \d]\d\. \r")
 SUMMARY = re.compile(r"Side (\d+) of tape has (-?\d+) cuts for (\S+) so far\.")
-LISTING = re.compile(r"^\s*(\d+)\.\s+(-?\d+)\s+(-?\d+) (\S+) ")
+# "%3d. %2d %2d %s %s": no tab in front, unlike the album listings, and a
+# time of minutes and seconds.
+LISTING = re.compile(r"^ *(\d+)\. +(-?\d+) +(-?\d+) (\d+:\d+) ")
 
 
 def general(text):

@@ -64,6 +64,13 @@ class OutputChecks(unittest.TestCase):
         files = {"t.cut": CLEAN_CUT_LIST, "one.dmp": save_file()}
         self.assertEqual(check_output(CLEAN_SCREEN, b"", 0, False, files), [])
 
+    def test_album_listing_after_a_summary_is_not_a_side_listing(self):
+        screen = (b"\nSide 1 of tape has 0 cuts for 00:00 so far. "
+                  b"(45:00 remaining)\n"
+                  b"\t  1. 1999 1999 Glass Harbour (by Red Band)\n"
+                  b"\t 1.  9:40 Outro\n")
+        self.assertEqual(check_output(screen, b"", 0, False, {}), [])
+
     def test_each_fault_is_found(self):
         cases = [
             # (stdout, stderr, status, hang, files, expected signature)
