@@ -7,8 +7,9 @@ BUILD = build
 ASAN_BUILD = build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+MONKEY_SECONDS ?= 60
 
-.PHONY: all deps test demo fuzz clean
+.PHONY: all deps test demo fuzz monkey clean
 
 all: deps
 	cmake -S . -B $(BUILD) >/dev/null
@@ -34,6 +35,14 @@ demo: all
 fuzz:
 	@sh scripts/install-deps fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh scripts/fuzz
+
+# Drives the sanitizer build of albums through random sessions for
+# MONKEY_SECONDS seconds (default 60) on every core; MONKEY_ARGS passes
+# more options (--seed N, --sessions N, -j N).
+monkey: deps
+	cmake -S . -B $(ASAN_BUILD) -DSANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	MONKEY_SECONDS=$(MONKEY_SECONDS) python3 tests/monkey/monkey.py $(MONKEY_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
