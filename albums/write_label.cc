@@ -31,13 +31,25 @@ static void put(struct label_out &o, const std::string &text) {
     o.held += text;
 }
 
+// text with every control byte made a blank.  A label file is read back
+// line by line as text: a typed control byte (or one from a data file)
+// would end a line early, or make the file look like no text at all.
+static std::string printable(std::string text) {
+  for (char &c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f)
+      c = ' ';
+  }
+  return text;
+}
+
 // The answer to the prompt just printed, or def when it is empty.
 static std::string answer_or(struct label_out &o, const std::string &def) {
   char buf[LINELEN];
   if (!get_answer(buf))
     o.ended = true;
   char *answer = clean_up(buf);
-  return *answer != '\0' ? std::string(answer) : def;
+  return printable(*answer != '\0' ? std::string(answer) : def);
 }
 
 // Today as month/day/year, without leading zeros.
@@ -63,7 +75,7 @@ static std::string joined(const char *a, const char *b) {
 static void label_cuts(struct label_out &o, const struct tapestat &ts) {
   for (int i = 0; i < ts.ts_num && i < MAXTAPECUTS; i++) {
     const struct tape &t = ts.ts_tape[i];
-    std::string line = std::string("\t") + shown(t.t_cname);
+    std::string line = std::string("\t") + printable(shown(t.t_cname));
     if (t.tape_sec > 0)
       line += std::string(" (") + str_time(t.tape_sec) + ")";
     put(o, line + "\n");

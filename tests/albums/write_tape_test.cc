@@ -409,6 +409,18 @@ TEST_F(Label, LongTitlesAreJoinedWhole) {
                                     "\n\n\tOne (04:35)\n\tSilence\n\n\tTwo (01:05)\n");
 }
 
+// Control bytes, typed or held in a cut's name, become blanks in the file,
+// which is read back as lines of text; the label prints as it reads.
+TEST_F(Label, ControlBytesBecomeBlanks) {
+  set_text(&tapes[0].ts_tape[0].t_cname, "O\x1a" "ne\rX");
+  tables::Dialogue d = label(dir_.file("t"), "\n1/1\x1c" "2000\n\n\n\nBig\x7f\x01Top\n");
+  EXPECT_EQ(dir_.read("t.cas"), "studio\n1/1 2000\ndolby\nBand / Other\nSummer / Winter\n"
+                                "Big  Top\n\tO ne X (04:35)\n\tSilence\n\n\tTwo (01:05)\n");
+  ::Run r = run_program(JCARD_BIN, {"t.cas"}, "", dir_.path());
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST_F(Label, ConsoleShowsTheLinesBetweenThePrompts) {
   in_dir();
   tables::Dialogue d = label("*", "\n1/1/2000\n\n\n\nBig\n");
