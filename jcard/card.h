@@ -2,9 +2,9 @@
 // points (72 to the inch).  Every other measure of the card is taken from
 // these.
 //
-// Source: issue #10, after the common three-panel J-card of the Compact
-// Cassette case: 4.0 in tall, a front panel 2.5 in wide, a spine 0.5 in and
-// a back flap of about 0.67 in (17 mm).  The cut lists go on a fourth panel
+// After the common three-panel J-card of the Compact Cassette case: 4.0 in
+// tall, a front panel 2.5 in wide, a spine 0.5 in and a back flap of about
+// 0.67 in (17 mm).  The cut lists go on a fourth panel
 // as wide as the front, folded behind it, as on a hand-made card.
 //
 // Unfolded, printed side up, the panels lie from left to right as
