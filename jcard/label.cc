@@ -118,24 +118,6 @@ const unsigned short cp1252_high[32] = {
     0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
     0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
 
-// Converts a line that is not UTF-8 from Latin-1; false (with the byte in
-// *bad) for a byte that is no character there.
-bool from_latin1(const std::string &raw, std::string *out, int *bad) {
-  out->clear();
-  for (unsigned char c : raw) {
-    unsigned long cp = c;
-    if (c >= 0x80 && c < 0xa0) {
-      cp = cp1252_high[c - 0x80];
-      if (cp == 0) {
-        *bad = c;
-        return false;
-      }
-    }
-    put_utf8(out, cp);
-  }
-  return true;
-}
-
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -250,13 +232,9 @@ bool read_label(FILE *fp, std::vector<cassette> *cassettes, label_error *err) {
       raw.erase(end);
     if (lineno == 1 && raw.compare(0, 3, "\xef\xbb\xbf") == 0)
       raw.erase(0, 3);
-    if (valid_utf8(raw)) {
-      text = raw;
-    } else if (!from_latin1(raw, &text, &bad)) {
-      char msg[64];
-      snprintf(msg, sizeof msg, "binary byte 0x%02X, not a label file", bad);
-      return fail(err, lineno, msg);
-    }
+    // A line of mixed encodings (a cut name typed in one, the catalogue in
+    // another) still prints: a byte with no character becomes U+FFFD.
+    text = text_from_bytes(raw);
     bool is_cut = !text.empty() && text[0] == '\t';
 
     if (state == B_CUTS && !is_cut) {

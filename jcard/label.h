@@ -43,9 +43,10 @@ struct label_error {
 
 // Reads every cassette block of fp.  Lines may end in LF or CR LF; a line
 // that is not valid UTF-8 is taken as Latin-1 (with the printable
-// characters Windows puts at 0x80 to 0x9F).  Returns false and fills err at
-// the first line that breaks the layout, holds binary bytes or cannot be
-// read; reading stops there.
+// characters Windows puts at 0x80 to 0x9F, and U+FFFD for the bytes it
+// leaves empty).  Returns false and fills err at the first line that
+// breaks the layout, holds control bytes or cannot be read; reading stops
+// there.
 bool read_label(FILE *fp, std::vector<cassette> *cassettes, label_error *err);
 
 // Any text from outside the label, such as a file name, as the label's

@@ -138,6 +138,9 @@ TEST(ReadLabel, LinesThatAreNotUtf8AreReadAsLatin1) {
        "\xce\x9c\xce\xbf\xcf\x85\xcf\x83\xce\xb9\xce\xba\xce\xae"},
       {"\xc3\x28", "\xc3\x83("},
       {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},
+      // A byte that is no character at Windows' places is no reason to
+      // refuse the label.
+      {"A\x8d" "B\x81", "A\xef\xbf\xbd" "B\xef\xbf\xbd"},
   };
   for (auto &c : cases) {
     Result r = read(std::string("studio\nd\nn\n") + c.artist + "\nt\nl\n\tc\n\n");
@@ -174,8 +177,6 @@ TEST(ReadLabel, RefusalsNameTheLine) {
        "binary byte 0x00, not a label file"},
       {"control", "studio\nd\nn\na\x01\n", 4,
        "binary byte 0x01, not a label file"},
-      {"undefined high byte", "studio\nd\x81\n", 2,
-       "binary byte 0x81, not a label file"},
       {"cut first", "\tcut\n", 1,
        "cut line where the type of recording was expected"},
       {"empty first", "\nstudio\n", 1,
