@@ -182,15 +182,19 @@ def number(fields, i):
         return None
 
 
-def check_save_sides(name, data, cleared=False):
+def check_save_sides(name, data, cleared=False, edited=False):
     """A save file the program wrote, on its own: each side's count and
     total are those of its entries; each entry names, by album and cut
     number, the cut it holds (unless the keep list was cleared in the
-    session, which leaves the sides as they were); the cut pool holds only
-    the kept albums' cuts."""
+    session, which leaves the sides as they were, or a cut on a side was
+    edited, which changes the side's copy alone); the cut pool holds only
+    the kept albums' cuts.  A side whose title holds "|" was warned of at
+    the save and cannot be read back: it is passed over."""
     findings = []
     save = parse_save(data)
     for side, entries in save["sides"]:
+        if len(side) != 4:
+            continue
         count, total = number(side, 2), number(side, 3)
         secs = [number(e, 2) for e in entries]
         if count != len(secs) or None in secs or sum(secs) != total:
@@ -204,7 +208,7 @@ def check_save_sides(name, data, cleared=False):
                                  "album or cut number",
                                  "%s: %r" % (name, "|".join(e))))
                 continue
-            if cleared or rec >= len(save["albums"]):
+            if cleared or edited or rec >= len(save["albums"]):
                 continue
             album, cuts = save["albums"][rec]
             if not cuts:

@@ -150,6 +150,15 @@ class SaveFileChecks(unittest.TestCase):
                                  b"\t0|1|181|Tin Roof Telegram|\n")
         self.assertEqual(check_save_sides("one.dmp", data, cleared=True), [])
 
+    def test_edited_cut_and_warned_side_title_pass(self):
+        data = save_file(entries=b"\t0|0|275|Shorter Name|\n"
+                                 b"\t0|1|181|Tin Roof Telegram|\n")
+        self.assertEqual(check_save_sides("one.dmp", data, edited=True), [])
+        self.assertIn("save file: a side's cut names the wrong album or cut",
+                      signatures(check_save_sides("one.dmp", data)))
+        data = save_file(side=b"A|B|C|Band|1|99")
+        self.assertEqual(check_save_sides("one.dmp", data), [])
+
     def test_round_trip(self):
         one = save_file()
         self.assertEqual(check_roundtrip("one.dmp", one, [one, one]), [])

@@ -579,10 +579,12 @@ def check_all(folder, tools, before, out, err, status, hang, sig=None):
     # failed half-way) leaves the sides naming albums no longer kept.
     cleared = b"albums being kept? (y or n)" in out or \
         out.count(b"Albums in database") > 1 or b"of Load file" in out
+    # The tape menu's E changes a side's copy of a cut, not the album's.
+    edited = b"Name (ENTER keeps" in out
     for name, data in sorted(files.items()):
         if saves and name.endswith(".dmp") and \
                 name[:-4] in SAVE_NAMES + [END_NAME]:
-            findings += check_save_sides(name, data, cleared)
+            findings += check_save_sides(name, data, cleared, edited)
             saves, outs = roundtrip(folder, tools["albums"],
                                     name[:-4].encode())
             for o, e, s, h in outs:
