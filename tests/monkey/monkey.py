@@ -584,7 +584,10 @@ def check_all(folder, tools, before, out, err, status, hang, sig=None):
     for name, data in sorted(files.items()):
         if saves and name.endswith(".dmp") and \
                 name[:-4] in SAVE_NAMES + [END_NAME]:
-            findings += check_save_sides(name, data, cleared, edited)
+            # A save warned of (a text with "|" or a leading "*" or blank)
+            # does not read back line for line, here as in albums.
+            if b"will not load back" not in err:
+                findings += check_save_sides(name, data, cleared, edited)
             saves, outs = roundtrip(folder, tools["albums"],
                                     name[:-4].encode())
             for o, e, s, h in outs:
