@@ -416,7 +416,13 @@ TEST_F(Label, ControlBytesBecomeBlanks) {
   tables::Dialogue d = label(dir_.file("t"), "\n1/1\x1c" "2000\n\n\n\nBig\x7f\x01Top\n");
   EXPECT_EQ(dir_.read("t.cas"), "studio\n1/1 2000\ndolby\nBand / Other\nSummer / Winter\n"
                                 "Big  Top\n\tO ne X (04:35)\n\tSilence\n\n\tTwo (01:05)\n");
+  // fontconfig's cache, kept to the end, is no leak of jcard's.
+  setenv("LSAN_OPTIONS",
+         ("print_suppressions=0:suppressions=" + std::string(SOURCE_DIR) +
+          "/tests/jcard/lsan.supp").c_str(),
+         1);
   ::Run r = run_program(JCARD_BIN, {"t.cas"}, "", dir_.path());
+  unsetenv("LSAN_OPTIONS");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
