@@ -60,7 +60,7 @@ int main() {
       [&] { sink += bare_table<uint8_t>((kept.size() + 1) * (room + 1), 255); });
   printf("F: 500 kept cuts, 546-minute tape: %.2f ms, bare table %.2f ms "
          "(median of %d runs)\n", fill, table, kRuns);
-  printf("ratio F/bare table: %.1f\n", fill / table);
+  printf("ratio F/bare table: %.1f (target: F at most 50 ms)\n", fill / table);
 
   // Two full sides: 100 cuts of 2 to 6 minutes.
   std::vector<long> sides = random_secs(rnd, 100, 120, 360);
@@ -76,6 +76,6 @@ int main() {
   printf("B: two full sides (100 cuts): %.2f ms, keeping the order %.3f ms, "
          "bare table %.2f ms (median of %d runs)\n", any, in_order, table,
          kRuns);
-  printf("ratio B/bare table: %.1f\n", any / table);
+  printf("ratio B/bare table: %.1f (target: B at most 10 ms)\n", any / table);
   return sink == 0;
 }
