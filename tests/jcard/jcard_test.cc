@@ -116,7 +116,12 @@ class Jcard : public ::testing::Test {
   // The text of the PDF name with every run of white space made one blank,
   // so that a title wrapped over lines reads as one.
   std::string text(const std::string &name) {
-    ::Run r = run_program(kPdftotext, {name, "-"}, "", dir.path());
+    return pdf_words({name, "-"});
+  }
+
+  // pdftotext's output for args, every run of white space one blank.
+  std::string pdf_words(const std::vector<std::string> &args) {
+    ::Run r = run_program(kPdftotext, args, "", dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     std::string out;
     for (char c : r.out) {
@@ -168,17 +173,7 @@ class Jcard : public ::testing::Test {
   // whole even where it wraps.  A name cut short with an ellipsis reads
   // whole here too, as the PDF keeps the text it stands for.
   std::string raw(const std::string &name) {
-    ::Run r = run_program(kPdftotext, {"-raw", name, "-"}, "", dir.path());
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string out;
-    for (char c : r.out) {
-      bool space = c == ' ' || c == '\n' || c == '\f' || c == '\t';
-      if (!space)
-        out += c;
-      else if (!out.empty() && out.back() != ' ')
-        out += ' ';
-    }
-    return out + " ";
+    return pdf_words({"-raw", name, "-"}) + " ";
   }
 
   // Every cut of long_label(cuts, length) with its number, time and name.
