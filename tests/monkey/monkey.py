@@ -421,6 +421,19 @@ def waiting_for_input(pid):
     return len(fields) > 1 and fields[0] in ("0", "63") and fields[1] == "0x0"
 
 
+def read_ready(fds, timeout):
+    """Reads what the program's pipes hold within timeout seconds into
+    their buffers, dropping a pipe at its end; whether any was ready."""
+    ready, _, _ = select.select(list(fds), [], [], timeout)
+    for fd in ready:
+        chunk = os.read(fd, 65536)
+        if chunk:
+            fds[fd] += chunk
+        else:
+            del fds[fd]
+    return bool(ready)
+
+
 def drive(rng, folder, albums, names, nanswers):
     """Runs one interactive session in folder, choosing answers from the
     prompts.  Returns (answers, stdout, stderr, status, hang)."""
@@ -433,14 +446,7 @@ def drive(rng, folder, albums, names, nanswers):
     deadline = time.monotonic() + ANSWER_TIMEOUT
     screen_from = err_from = 0
     while True:
-        ready, _, _ = select.select(list(fds), [], [], 0.002)
-        for fd in ready:
-            chunk = os.read(fd, 65536)
-            if chunk:
-                fds[fd] += chunk
-            else:
-                del fds[fd]
-        if ready:
+        if read_ready(fds, 0.002):
             continue
         if proc.poll() is not None:
             if not fds:
@@ -460,13 +466,7 @@ def drive(rng, folder, albums, names, nanswers):
                 proc.stdin.close()
                 deadline = time.monotonic() + ANSWER_TIMEOUT
                 while proc.poll() is None and time.monotonic() < deadline:
-                    ready, _, _ = select.select(list(fds), [], [], 0.01)
-                    for fd in ready:
-                        chunk = os.read(fd, 65536)
-                        if chunk:
-                            fds[fd] += chunk
-                        else:
-                            del fds[fd]
+                    read_ready(fds, 0.01)
                 break
             screen = out[max(screen_from, len(out) - 3000):].decode(
                 "latin-1")
