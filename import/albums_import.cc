@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -57,8 +59,14 @@ void warn(const std::string &text) {
   fprintf(stderr, "%s: %s\n", Prog, text.c_str());
 }
 
-// The one fatal end: nothing has been written when it is called.
+// The walk of the folders.  It starts before the record is read and
+// checked, which may still end the import.
+std::unique_ptr<FolderWalk> walk;
+
+// The one fatal end: nothing has been written when it is called.  A
+// walk under way is let finish, so that no thread runs on at the exit.
 [[noreturn]] void die(const std::string &text) {
+  walk.reset();
   warn(text);
   exit(1);
 }
@@ -145,6 +153,8 @@ struct Import {
   bool rec_exists = false;
   Glance glance;
   bool glanced = false;
+  // The files the glance found, by path.
+  std::unordered_map<std::string_view, const GlanceFile *> remembered;
   Record old;
   bool parsed = false;
   std::string master_text;
@@ -207,10 +217,8 @@ void resolve_new_folders(Import *im) {
   }
 }
 
-// Checks the master file's name and folder and the folders named, takes
-// the lock, and reads what the last import left: a quick look at the
-// record (the whole of it only when the look finds something wrong) and
-// the master file.
+// Checks the master file's name and folder and the folders named, and
+// takes the lock.
 void open_catalogue(Import *im) {
   const std::string &master = im->master;
   size_t slash = master.rfind('/');
@@ -233,7 +241,12 @@ void open_catalogue(Import *im) {
   std::string why;
   if (!take_lock(im->base + ".lock", &why))
     die(shown(master) + ": " + why);
+}
 
+// Reads what the last import left: a quick look at the record (the whole
+// of it only when the look finds something wrong) and the master file.
+void read_catalogue(Import *im) {
+  const std::string &master = im->master;
   if (!read_file(im->rec_path, &im->rec_text, &im->rec_exists))
     die(shown(im->rec_path) + ": " + strerror(errno));
   im->glanced = im->rec_exists && glance_record(im->rec_text, &im->glance);
@@ -241,6 +254,23 @@ void open_catalogue(Import *im) {
     full_record(im);
   if (!read_file(master, &im->master_text, &im->master_exists))
     die(shown(master) + ": " + strerror(errno));
+  if (!im->glanced)
+    return;
+  im->remembered.reserve(im->glance.files.size());
+  for (const GlanceFile &f : im->glance.files)
+    if (!im->remembered.emplace(f.path, &f).second) {
+      im->glanced = false;  // a file twice: not a record this importer wrote
+      break;
+    }
+}
+
+// The folders with new ones last, each once.
+std::vector<std::string> with_new(std::vector<std::string> folders,
+                                  const std::vector<std::string> &add) {
+  for (const std::string &f : add)
+    if (std::find(folders.begin(), folders.end(), f) == folders.end())
+      folders.push_back(f);
+  return folders;
 }
 
 // The folders: those remembered, then those new on the command line.
@@ -252,9 +282,7 @@ void choose_folders(Import *im) {
           "(remove its R line from " + shown(im->rec_path) + " to drop it)");
     im->roots.push_back(f);
   }
-  for (const std::string &f : im->new_folders)
-    if (std::find(im->roots.begin(), im->roots.end(), f) == im->roots.end())
-      im->roots.push_back(f);
+  im->roots = with_new(im->roots, im->new_folders);
   if (im->roots.empty())
     die(shown(im->master) +
         ": no folder to import; name one after the master file");
@@ -262,8 +290,7 @@ void choose_folders(Import *im) {
 
 // Nothing changed since the last import: the same folders and type, the
 // same files with the same sizes and times, every one of them imported,
-// and every file the last import wrote or indexed as it left it.  Sorts
-// the found files by path.
+// and every file the last import wrote or indexed as it left it.
 bool nothing_changed(Import *im) {
   const Glance &g = im->glance;
   if (!im->glanced || g.folders != im->roots || im->skipped != 0 ||
@@ -272,12 +299,13 @@ bool nothing_changed(Import *im) {
   if (!im->type.empty() &&
       type_before(lines_of_master(im->master_text), g.data_files) != im->type)
     return false;
-  std::sort(im->found.begin(), im->found.end(),
-            [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
-  for (size_t i = 0; i < im->found.size(); i++) {
-    const FoundFile &f = im->found[i];
-    const GlanceFile &c = g.files[i];
-    if (c.path != f.path || c.size != f.size || c.mtime != f.mtime ||
+  // As many files, each path found once and remembered once: the same.
+  for (const FoundFile &f : im->found) {
+    auto it = im->remembered.find(f.path);
+    if (it == im->remembered.end())
+      return false;
+    const GlanceFile &c = *it->second;
+    if (c.size != f.size || c.mtime != f.mtime ||
         cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
       return false;
   }
@@ -547,10 +575,18 @@ int main(int argc, char **argv) {
   commit_init();
   tags_init();
   open_catalogue(&im);
+  // The folders the record names first are nearly always all of them:
+  // they are walked while the record is read, and walked again only when
+  // it names others.
+  walk.reset(new FolderWalk(
+      with_new(first_folders(im.rec_path), im.new_folders), thread_count()));
+  read_catalogue(&im);
   choose_folders(&im);
-
-  walk_folders(im.roots, thread_count(), &im.found, &im.skipped, warn,
-               [](size_t n) { progress(n, 0, 0); });
+  if (walk->roots() != im.roots)
+    walk.reset(new FolderWalk(im.roots, thread_count()));
+  walk->files(&im.found, &im.skipped, warn,
+              [](size_t n) { progress(n, 0, 0); });
+  walk.reset();
   if (nothing_changed(&im)) {
     end_progress();
     fprintf(stderr, "%s\n",

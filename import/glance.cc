@@ -1,6 +1,9 @@
 // The quick look: one pass over the text, no copy of any line.
 #include "glance.h"
 
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <climits>
 #include <cstring>
 
@@ -36,6 +39,34 @@ bool skip_fields(std::string_view *s, int n) {
 }
 
 }  // namespace
+
+std::vector<std::string> first_folders(const std::string &path) {
+  std::vector<std::string> folders;
+  FILE *fp = fopen(path.c_str(), "rb");
+  if (fp == nullptr)
+    return folders;
+  char *line = nullptr;
+  size_t room = 0;
+  ssize_t n;
+  bool first = true;
+  while ((n = getline(&line, &room, fp)) > 0) {
+    std::string_view l(line, static_cast<size_t>(n));
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+      l.remove_suffix(1);
+    if (first) {
+      first = false;
+      if (l != RECORD_HEADER)
+        break;
+      continue;
+    }
+    if (l.size() < 2 || l[0] != 'R' || l[1] != '|')
+      break;
+    folders.emplace_back(l.substr(2));
+  }
+  free(line);
+  fclose(fp);
+  return folders;
+}
 
 bool glance_record(const std::string &text, Glance *g) {
   *g = Glance();

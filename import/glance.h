@@ -32,6 +32,11 @@ struct Glance {
   std::vector<std::string_view> troubles;  // T lines
 };
 
+// The folders the record at path names right after its first line, where
+// the importer writes them: enough to start the walk before the record is
+// read and looked over.  Empty when there is no such record.
+std::vector<std::string> first_folders(const std::string &path);
+
 // Looks over a record's text; false when a line of a kind it reads does
 // not read (the full reader then says what is wrong).
 bool glance_record(const std::string &text, Glance *g);

@@ -7,33 +7,31 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
-bool audio_name(const std::string &name) {
+bool audio_name(const char *name) {
   static const char *const exts[] = {
       "flac", "mp3", "mp2", "ogg", "oga", "opus", "spx", "m4a", "m4b",
       "mp4",  "wav", "aif", "aiff", "aifc", "wv", "ape", "mpc", "wma",
       "asf",  "tta"};
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0)
+  const char *dot = strrchr(name, '.');
+  if (dot == nullptr || dot == name)
     return false;
-  std::string ext = name.substr(dot + 1);
-  for (char &c : ext)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
   for (const char *e : exts)
-    if (ext == e)
+    if (strcasecmp(dot + 1, e) == 0)
       return true;
   return false;
 }
@@ -42,8 +40,15 @@ namespace {
 
 typedef std::pair<dev_t, ino_t> FileId;
 
+struct FileIdHash {
+  size_t operator()(const FileId &id) const {
+    return std::hash<unsigned long long>()(id.second * 0x9E3779B97F4A7C15ULL ^
+                                           id.first);
+  }
+};
+
 struct Entry {
-  std::string name;
+  std::string path;  // the folder's path, "/" and the entry's name
   bool folder = false;
   FileId id;
   long long size = 0;
@@ -65,6 +70,7 @@ Listing list_folder(const std::string &dir, dev_t dev) {
     l.error = errno;
     return l;
   }
+  std::string prefix = dir == "/" ? dir : dir + "/";
   int fd = dirfd(d);
   struct dirent *e;
   while ((e = readdir(d)) != nullptr) {
@@ -74,24 +80,24 @@ Listing list_folder(const std::string &dir, dev_t dev) {
     if (e->d_type == DT_REG && !audio_name(e->d_name))
       continue;
     Entry entry;
-    entry.name = e->d_name;
+    entry.path = prefix + e->d_name;
     // A folder (not a link to one) is known by its entry: it cannot lead
     // back up, only links can.
     if (e->d_type == DT_DIR) {
       entry.folder = true;
       entry.id = FileId(dev, e->d_ino);
-      l.entries.push_back(entry);
+      l.entries.push_back(std::move(entry));
       continue;
     }
     // Relative to the open folder: no lookup from the root each time.
     struct stat st;
     if (fstatat(fd, e->d_name, &st, 0) != 0) {
-      if (!audio_name(entry.name))
+      if (!audio_name(e->d_name))
         continue;  // a link to nothing that was not meant to be music
       entry.error = errno;
     } else if (S_ISDIR(st.st_mode)) {
       entry.folder = true;
-    } else if (!S_ISREG(st.st_mode) || !audio_name(entry.name)) {
+    } else if (!S_ISREG(st.st_mode) || !audio_name(e->d_name)) {
       continue;  // FIFOs, devices and sockets are never opened
     } else {
       entry.size = st.st_size;
@@ -99,75 +105,131 @@ Listing list_folder(const std::string &dir, dev_t dev) {
                     st.st_mtim.tv_nsec;
     }
     entry.id = FileId(st.st_dev, st.st_ino);
-    l.entries.push_back(entry);
+    l.entries.push_back(std::move(entry));
   }
   closedir(d);
+  // One prefix for all: the order of the paths is that of the names.
   std::sort(l.entries.begin(), l.entries.end(),
-            [](const Entry &a, const Entry &b) { return a.name < b.name; });
+            [](const Entry &a, const Entry &b) { return a.path < b.path; });
   return l;
 }
 
+typedef std::pair<std::string, FileId> Job;
+typedef std::pair<FileId, Listing> Listed;
+
+}  // namespace
+
 // Lists every folder reachable from the roots, each once, on threads.
+// A thread lists the subfolders it finds itself, depth first, and hands
+// them to the shared queue only while another thread waits for work: on a
+// library of many small folders, handing over every folder costs more
+// than listing it.
 class Lister {
  public:
-  std::map<FileId, Listing> listings;
+  std::vector<std::vector<Listed>> listed;  // by thread, once joined
+  std::vector<std::pair<bool, FileId>> roots;  // found, and which
 
-  void add(const std::string &path, FileId id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (listings.count(id) != 0 || !queued_.insert(id).second)
-      return;
-    queue_.push_back({path, id});
-    wake_.notify_one();
-  }
-
-  void run(unsigned threads) {
-    std::vector<std::thread> pool;
+  Lister(const std::vector<std::string> &paths, unsigned threads)
+      : listed(threads), threads_(threads) {
+    for (const std::string &p : paths) {
+      struct stat st;
+      bool found = stat(p.c_str(), &st) == 0;
+      FileId id(found ? st.st_dev : 0, found ? st.st_ino : 0);
+      roots.push_back({found, id});
+      if (found && queued_.insert(id).second)
+        queue_.push_back({p, id});
+    }
+    std::reverse(queue_.begin(), queue_.end());
     for (unsigned i = 0; i < threads; i++)
-      pool.emplace_back([this] { work(); });
-    for (std::thread &t : pool)
-      t.join();
+      pool_.emplace_back([this, i] { work(&listed[i]); });
   }
+
+  void join() {
+    for (std::thread &t : pool_)
+      t.join();
+    pool_.clear();
+  }
+
+  ~Lister() { join(); }
 
  private:
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<std::pair<std::string, FileId>> queue_;
-  std::set<FileId> queued_;
-  int busy_ = 0;
+  std::vector<Job> queue_;
+  std::unordered_set<FileId, FileIdHash> queued_;
+  unsigned threads_;
+  unsigned waiting_ = 0;             // threads without work; under mutex_
+  std::atomic<unsigned> hungry_{0};  // the same, read without the lock
+  bool done_ = false;
+  std::vector<std::thread> pool_;
 
-  void work() {
+  // Takes a job from the queue, waiting for one; false when every thread
+  // waits and the queue is empty: the listing is over.
+  bool take(std::vector<Job> *mine) {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return !queue_.empty() || busy_ == 0; });
-      if (queue_.empty())
-        return;
-      std::pair<std::string, FileId> job = queue_.back();
-      queue_.pop_back();
-      busy_++;
-      lock.unlock();
-      Listing l = list_folder(job.first, job.second.first);
-      std::string prefix = job.first == "/" ? job.first : job.first + "/";
-      for (const Entry &e : l.entries)
-        if (e.folder)
-          add(prefix + e.name, e.id);
-      lock.lock();
-      listings[job.second] = std::move(l);
-      busy_--;
-      if (busy_ == 0 && queue_.empty())
+    hungry_ = ++waiting_;
+    while (queue_.empty() && !done_) {
+      if (waiting_ == threads_) {
+        done_ = true;
         wake_.notify_all();
+        break;
+      }
+      wake_.wait(lock);
+    }
+    if (queue_.empty())
+      return false;
+    hungry_ = --waiting_;
+    mine->push_back(std::move(queue_.back()));
+    queue_.pop_back();
+    return true;
+  }
+
+  // Gives all but the next of *mine to the queue.
+  void share(std::vector<Job> *mine) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i + 1 < mine->size(); i++)
+      queue_.push_back(std::move((*mine)[i]));
+    mine->erase(mine->begin(), mine->end() - 1);
+    wake_.notify_all();
+  }
+
+  void work(std::vector<Listed> *out) {
+    std::vector<Job> mine;
+    for (;;) {
+      if (mine.empty() && !take(&mine))
+        return;
+      Job job = std::move(mine.back());
+      mine.pop_back();
+      Listing l = list_folder(job.first, job.second.first);
+      bool subfolders = false;
+      for (const Entry &e : l.entries)
+        subfolders = subfolders || e.folder;
+      if (subfolders) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Reversed, so the first in name order is listed next.
+        for (auto e = l.entries.rbegin(); e != l.entries.rend(); ++e)
+          if (e->folder && queued_.insert(e->id).second)
+            mine.push_back({e->path, e->id});
+      }
+      out->push_back({job.second, std::move(l)});
+      if (mine.size() > 1 && hungry_ > 0)
+        share(&mine);
     }
   }
 };
 
+namespace {
+
+// Puts the listed files in order, each file and folder once.
 struct Walk {
   std::vector<FoundFile> *files;
   int *skipped;
   const std::function<void(const std::string &)> &warn;
   const std::function<void(size_t)> &found;
-  const std::map<FileId, Listing> &listings;
-  std::set<FileId> dirs;  // folders entered
-  std::set<FileId> seen;  // files taken
-  int root;
+  std::unordered_map<FileId, Listing, FileIdHash> listings;
+  std::unordered_set<FileId, FileIdHash> dirs;  // folders entered
+  std::unordered_set<FileId, FileIdHash> seen;  // files taken
+  int root = 0;
 
   void folder(const std::string &dir, FileId id);
 };
@@ -176,57 +238,60 @@ void Walk::folder(const std::string &dir, FileId id) {
   auto it = listings.find(id);
   if (it == listings.end())
     return;
-  const Listing &l = it->second;
+  Listing &l = it->second;
   if (l.error != 0) {
     warn(dir + ": cannot read folder: " + strerror(l.error));
     (*skipped)++;
     return;
   }
-  std::string prefix = dir == "/" ? dir : dir + "/";
-  for (const Entry &e : l.entries) {
+  for (Entry &e : l.entries) {
     if (e.folder)
       continue;
     if (e.error != 0) {
-      warn(prefix + e.name + ": cannot read: " + strerror(e.error));
+      warn(e.path + ": cannot read: " + strerror(e.error));
       (*skipped)++;
       continue;
     }
     if (!seen.insert(e.id).second)
       continue;
-    files->push_back({prefix + e.name, root, e.size, e.mtime});
+    // Each folder is entered once, so its paths can be given away.
+    files->push_back({std::move(e.path), root, e.size, e.mtime});
     if (files->size() % 512 == 0)
       found(files->size());
   }
   // The subfolders after the folder's own files, each in name order.
   for (const Entry &e : l.entries)
     if (e.folder && dirs.insert(e.id).second)
-      folder(prefix + e.name, e.id);
+      folder(e.path, e.id);
 }
 
 }  // namespace
 
-void walk_folders(const std::vector<std::string> &roots, unsigned threads,
-                  std::vector<FoundFile> *files, int *skipped,
-                  const std::function<void(const std::string &)> &warn,
-                  const std::function<void(size_t)> &found) {
-  Lister lister;
-  std::vector<FileId> ids(roots.size());
-  std::vector<bool> ok(roots.size(), false);
-  for (size_t i = 0; i < roots.size(); i++) {
-    struct stat st;
-    if (stat(roots[i].c_str(), &st) != 0)
-      continue;
-    ids[i] = FileId(st.st_dev, st.st_ino);
-    ok[i] = true;
-    lister.add(roots[i], ids[i]);
-  }
-  lister.run(std::max(1u, threads));
-  Walk w{files, skipped, warn, found, lister.listings, {}, {}, 0};
-  for (size_t i = 0; i < roots.size(); i++) {
-    if (!ok[i] || !w.dirs.insert(ids[i]).second)
+FolderWalk::FolderWalk(const std::vector<std::string> &roots,
+                       unsigned threads)
+    : roots_(roots), lister_(new Lister(roots, std::max(1u, threads))) {}
+
+FolderWalk::~FolderWalk() {}
+
+void FolderWalk::files(std::vector<FoundFile> *files, int *skipped,
+                       const std::function<void(const std::string &)> &warn,
+                       const std::function<void(size_t)> &found) {
+  lister_->join();
+  std::vector<std::pair<bool, FileId>> ids = lister_->roots;
+  Walk w{files, skipped, warn, found, {}, {}, {}, 0};
+  size_t count = 0;
+  for (std::vector<Listed> &listed : lister_->listed)
+    for (Listed &l : listed) {
+      count += l.second.entries.size();
+      w.listings.emplace(l.first, std::move(l.second));
+    }
+  lister_.reset();
+  w.seen.reserve(count);
+  for (size_t i = 0; i < roots_.size(); i++) {
+    if (!ids[i].first || !w.dirs.insert(ids[i].second).second)
       continue;
     w.root = static_cast<int>(i);
-    w.folder(roots[i], ids[i]);
+    w.folder(roots_[i], ids[i].second);
   }
   found(files->size());
 }
