@@ -237,6 +237,27 @@ TEST(Reimport, EditsToTheCatalogueAreNoticedWhenNoAudioFileChanged) {
             "nr          |001|001|0\n");
 }
 
+TEST(Reimport, EveryFolderTheRecordNamesIsWalkedWhereverItsLineIs) {
+  ScratchDir dir;
+  make_tagged(dir, "one/a.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "Song", 1));
+  make_tagged(dir, "two/b.flac", Kind::FLAC, album_tags("Nora", "Beta", "Song", 1));
+  ::Run r = run_import(dir, {"music.mst", "one", "two"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string data = dir.read("music-import-01.dat");
+
+  // The second folder's line moved to the end, as a hand edit might.
+  std::string rec = dir.read("music.imp");
+  size_t at = rec.find("R|" + dir.file("two") + "\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string line = rec.substr(at, dir.file("two").size() + 3);
+  rec.erase(at, line.size());
+  dir.write("music.imp", rec + line);
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 2 albums (0 new, 0 changed, 0 gone) from 2 files in 2 folders\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"), data);
+}
+
 TEST(Reimport, OutputIsTheSameOnOneAndEightThreads) {
   ScratchDir lib, one, eight;
   for (int a = 0; a < 6; a++)
