@@ -153,8 +153,6 @@ struct Import {
   bool rec_exists = false;
   Glance glance;
   bool glanced = false;
-  // The files the glance found, by path.
-  std::unordered_map<std::string_view, const GlanceFile *> remembered;
   Record old;
   bool parsed = false;
   std::string master_text;
@@ -254,14 +252,6 @@ void read_catalogue(Import *im) {
     full_record(im);
   if (!read_file(master, &im->master_text, &im->master_exists))
     die(shown(master) + ": " + strerror(errno));
-  if (!im->glanced)
-    return;
-  im->remembered.reserve(im->glance.files.size());
-  for (const GlanceFile &f : im->glance.files)
-    if (!im->remembered.emplace(f.path, &f).second) {
-      im->glanced = false;  // a file twice: not a record this importer wrote
-      break;
-    }
 }
 
 // The folders with new ones last, each once.
@@ -299,13 +289,11 @@ bool nothing_changed(Import *im) {
   if (!im->type.empty() &&
       type_before(lines_of_master(im->master_text), g.data_files) != im->type)
     return false;
-  // As many files, each path found once and remembered once: the same.
-  for (const FoundFile &f : im->found) {
-    auto it = im->remembered.find(f.path);
-    if (it == im->remembered.end())
-      return false;
-    const GlanceFile &c = *it->second;
-    if (c.size != f.size || c.mtime != f.mtime ||
+  // The record lists the files in the order the walk found them.
+  for (size_t i = 0; i < im->found.size(); i++) {
+    const FoundFile &f = im->found[i];
+    const GlanceFile &c = g.files[i];
+    if (c.path != f.path || c.size != f.size || c.mtime != f.mtime ||
         cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
       return false;
   }
@@ -487,8 +475,17 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
   rec.data_files = names;
   std::vector<std::string> texts = data_texts(albums, names, &rec);
   std::string new_master = new_master_text(lines, owned_before, names, im->type);
+  // The files as the walk found them, so that the next import can tell
+  // an unchanged library by going through the two lists side by side.
+  std::unordered_map<std::string_view, const Track *> by_path;
+  by_path.reserve(im->tracks.size());
   for (const Track &t : im->tracks)
-    rec.others.push_back({"F", cache_line(t)});
+    by_path.emplace(t.path, &t);
+  for (const FoundFile &f : im->found) {
+    auto it = by_path.find(f.path);
+    if (it != by_path.end())
+      rec.others.push_back({"F", cache_line(*it->second)});
+  }
   Changes changes = album_changes(albums, old, &rec);
   for (const Album &a : albums)
     if (!a.troubles.empty())
@@ -595,12 +592,14 @@ int main(int argc, char **argv) {
                          static_cast<long>(im.roots.size()), 0)
                 .c_str());
     print_troubles(im.glance.troubles);
-    return 0;
+    exit(0);
   }
   if (im.rec_exists && !im.parsed)
     full_record(&im);
 
   read_tracks(&im);
   std::vector<Album> albums = group_albums(im.usable, im.roots);
-  return write_catalogue(&im, albums);
+  // Ends at once: taking apart what the import built, piece by piece,
+  // would take longer than all the work of an unchanged import.
+  exit(write_catalogue(&im, albums));
 }

@@ -1,7 +1,8 @@
 // A quick look at the import record, enough to tell that nothing changed
 // since it was written: the folders, the data files, the number of
-// albums, the files read (path, size, time, length) in path order, the
-// files written with their size and time, and the disagreements noted.
+// albums, the files read (path, size, time, length) in the order they
+// were found, the files written with their size and time, and the
+// disagreements noted.
 // Texts point into the record's text, which must outlive the look.
 #ifndef IMPORT_GLANCE_H
 #define IMPORT_GLANCE_H

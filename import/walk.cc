@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -128,6 +130,7 @@ class Lister {
  public:
   std::vector<std::vector<Listed>> listed;  // by thread, once joined
   std::vector<std::pair<bool, FileId>> roots;  // found, and which
+  std::atomic<size_t> files_seen{0};           // so far, for the eye
 
   Lister(const std::vector<std::string> &paths, unsigned threads)
       : listed(threads), threads_(threads) {
@@ -211,6 +214,7 @@ class Lister {
           if (e->folder && queued_.insert(e->id).second)
             mine.push_back({e->path, e->id});
       }
+      files_seen += l.entries.size();
       out->push_back({job.second, std::move(l)});
       if (mine.size() > 1 && hungry_ > 0)
         share(&mine);
@@ -222,10 +226,7 @@ namespace {
 
 // Puts the listed files in order, each file and folder once.
 struct Walk {
-  std::vector<FoundFile> *files;
-  int *skipped;
-  const std::function<void(const std::string &)> &warn;
-  const std::function<void(size_t)> &found;
+  WalkResult *out;
   std::unordered_map<FileId, Listing, FileIdHash> listings;
   std::unordered_set<FileId, FileIdHash> dirs;  // folders entered
   std::unordered_set<FileId, FileIdHash> seen;  // files taken
@@ -240,24 +241,20 @@ void Walk::folder(const std::string &dir, FileId id) {
     return;
   Listing &l = it->second;
   if (l.error != 0) {
-    warn(dir + ": cannot read folder: " + strerror(l.error));
-    (*skipped)++;
+    out->troubles.push_back(dir + ": cannot read folder: " + strerror(l.error));
     return;
   }
   for (Entry &e : l.entries) {
     if (e.folder)
       continue;
     if (e.error != 0) {
-      warn(e.path + ": cannot read: " + strerror(e.error));
-      (*skipped)++;
+      out->troubles.push_back(e.path + ": cannot read: " + strerror(e.error));
       continue;
     }
     if (!seen.insert(e.id).second)
       continue;
     // Each folder is entered once, so its paths can be given away.
-    files->push_back({std::move(e.path), root, e.size, e.mtime});
-    if (files->size() % 512 == 0)
-      found(files->size());
+    out->files.push_back({std::move(e.path), root, e.size, e.mtime});
   }
   // The subfolders after the folder's own files, each in name order.
   for (const Entry &e : l.entries)
@@ -265,33 +262,57 @@ void Walk::folder(const std::string &dir, FileId id) {
       folder(e.path, e.id);
 }
 
-}  // namespace
-
-FolderWalk::FolderWalk(const std::vector<std::string> &roots,
-                       unsigned threads)
-    : roots_(roots), lister_(new Lister(roots, std::max(1u, threads))) {}
-
-FolderWalk::~FolderWalk() {}
-
-void FolderWalk::files(std::vector<FoundFile> *files, int *skipped,
-                       const std::function<void(const std::string &)> &warn,
-                       const std::function<void(size_t)> &found) {
-  lister_->join();
-  std::vector<std::pair<bool, FileId>> ids = lister_->roots;
-  Walk w{files, skipped, warn, found, {}, {}, {}, 0};
+// Waits for the listing of roots and puts its files in order.
+WalkResult walk(const std::vector<std::string> &roots, Lister *lister) {
+  lister->join();
+  WalkResult result;
+  Walk w{&result, {}, {}, {}, 0};
   size_t count = 0;
-  for (std::vector<Listed> &listed : lister_->listed)
+  for (std::vector<Listed> &listed : lister->listed)
     for (Listed &l : listed) {
       count += l.second.entries.size();
       w.listings.emplace(l.first, std::move(l.second));
     }
-  lister_.reset();
   w.seen.reserve(count);
-  for (size_t i = 0; i < roots_.size(); i++) {
-    if (!ids[i].first || !w.dirs.insert(ids[i].second).second)
+  result.files.reserve(count);
+  for (size_t i = 0; i < roots.size(); i++) {
+    const std::pair<bool, FileId> &id = lister->roots[i];
+    if (!id.first || !w.dirs.insert(id.second).second)
       continue;
     w.root = static_cast<int>(i);
-    w.folder(roots_[i], ids[i].second);
+    w.folder(roots[i], id.second);
   }
+  return result;
+}
+
+}  // namespace
+
+FolderWalk::FolderWalk(const std::vector<std::string> &roots,
+                       unsigned threads)
+    : roots_(roots), lister_(new Lister(roots, std::max(1u, threads))) {
+  result_ = std::async(std::launch::async, walk, std::cref(roots_),
+                       lister_.get());
+}
+
+FolderWalk::~FolderWalk() {
+  if (result_.valid())
+    result_.wait();
+}
+
+void FolderWalk::files(std::vector<FoundFile> *files, int *skipped,
+                       const std::function<void(const std::string &)> &warn,
+                       const std::function<void(size_t)> &found) {
+  while (result_.wait_for(std::chrono::milliseconds(100)) !=
+         std::future_status::ready)
+    found(lister_->files_seen);
+  WalkResult r = result_.get();
+  for (const std::string &t : r.troubles)
+    warn(t);
+  *skipped += static_cast<int>(r.troubles.size());
+  if (files->empty())
+    *files = std::move(r.files);
+  else
+    files->insert(files->end(), std::make_move_iterator(r.files.begin()),
+                  std::make_move_iterator(r.files.end()));
   found(files->size());
 }

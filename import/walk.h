@@ -5,6 +5,7 @@
 #define IMPORT_WALK_H
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,15 @@ bool audio_name(const char *name);
 
 class Lister;
 
-// A walk of roots.  The folders are listed on threads threads from the
-// moment it is made, so that the caller can do other work meanwhile;
-// files waits for the listing and puts its files in order.
+// What a walk found: the files in order, and what could not be read.
+struct WalkResult {
+  std::vector<FoundFile> files;
+  std::vector<std::string> troubles;
+};
+
+// A walk of roots.  It goes on in the background from the moment it is
+// made (the folders are listed on threads threads, then their files put
+// in order), so that the caller can do other work meanwhile.
 class FolderWalk {
  public:
   FolderWalk(const std::vector<std::string> &roots, unsigned threads);
@@ -34,13 +41,14 @@ class FolderWalk {
 
   const std::vector<std::string> &roots() const { return roots_; }
 
-  // Appends the audio files to *files, in the order of the roots and, in
-  // each folder, of names (its files, then its subfolders).  Hidden
-  // entries (names starting with a full stop) are left out; FIFOs,
-  // devices and sockets are passed over without being opened.  A folder
-  // that cannot be read, and an audio file that cannot be reached, is
-  // reported on standard error through warn and counted in *skipped.
-  // found is called now and then with the count so far.  Once only.
+  // Waits for the walk, calling found now and then with the number of
+  // files found so far, and appends the audio files to *files, in the
+  // order of the roots and, in each folder, of names (its files, then its
+  // subfolders).  Hidden entries (names starting with a full stop) are
+  // left out; FIFOs, devices and sockets are passed over without being
+  // opened.  A folder that cannot be read, and an audio file that cannot
+  // be reached, is reported on standard error through warn and counted in
+  // *skipped.  Once only.
   void files(std::vector<FoundFile> *files, int *skipped,
              const std::function<void(const std::string &)> &warn,
              const std::function<void(size_t)> &found);
@@ -48,6 +56,7 @@ class FolderWalk {
  private:
   std::vector<std::string> roots_;
   std::unique_ptr<Lister> lister_;
+  std::future<WalkResult> result_;
 };
 
 #endif
