@@ -65,7 +65,7 @@ struct Listing {
   std::vector<Entry> entries;
 };
 
-Listing list_folder(const std::string &dir, dev_t dev) {
+Listing list_folder(const std::string &dir) {
   Listing l;
   DIR *d = opendir(dir.c_str());
   if (d == nullptr) {
@@ -74,6 +74,14 @@ Listing list_folder(const std::string &dir, dev_t dev) {
   }
   std::string prefix = dir == "/" ? dir : dir + "/";
   int fd = dirfd(d);
+  // The device of the folder itself: a folder mounted inside another
+  // file system gives its subfolders numbers of its own.
+  struct stat self;
+  if (fstat(fd, &self) != 0) {
+    l.error = errno;
+    closedir(d);
+    return l;
+  }
   struct dirent *e;
   while ((e = readdir(d)) != nullptr) {
     if (e->d_name[0] == '.')
@@ -87,7 +95,7 @@ Listing list_folder(const std::string &dir, dev_t dev) {
     // back up, only links can.
     if (e->d_type == DT_DIR) {
       entry.folder = true;
-      entry.id = FileId(dev, e->d_ino);
+      entry.id = FileId(self.st_dev, e->d_ino);
       l.entries.push_back(std::move(entry));
       continue;
     }
@@ -203,7 +211,7 @@ class Lister {
         return;
       Job job = std::move(mine.back());
       mine.pop_back();
-      Listing l = list_folder(job.first, job.second.first);
+      Listing l = list_folder(job.first);
       bool subfolders = false;
       for (const Entry &e : l.entries)
         subfolders = subfolders || e.folder;

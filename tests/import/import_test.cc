@@ -392,6 +392,31 @@ TEST(BadInput, UnreadableFilesAreSkippedWithTheirReasonAndExitTwo) {
   EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||FLAC|good\n Hail|0:01\n");
 }
 
+TEST(Walk, AFileSystemMountedInsideTheLibraryIsWalkedToo) {
+  ScratchDir dir;
+  make_tagged(dir, "src/a.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "One", 1));
+  make_tagged(dir, "src/b.flac", Kind::FLAC, album_tags("Nora", "Beta", "Two", 1));
+  ASSERT_EQ(mkdir(dir.file("lib").c_str(), 0755), 0);
+  // Two small file systems, the second mounted inside the first, in a
+  // namespace of the test's own: their folders' numbers repeat.
+  const char *const script =
+      "mount -t tmpfs none lib && mkdir lib/x lib/mnt &&"
+      " mount -t tmpfs none lib/mnt && mkdir lib/mnt/y &&"
+      " cp src/a.flac lib/x && cp src/b.flac lib/mnt/y || exit 77;"
+      " exec \"$0\" music.mst lib";
+  ::Run r = run_program("/usr/bin/unshare", {"-rm", "/bin/sh", "-c", script, IMPORT_BIN}, "",
+                        dir.path());
+  if (r.status == 77 || r.err.compare(0, 8, "unshare:") == 0)
+    GTEST_SKIP() << "no mount namespace here: " << r.err;
+  EXPECT_EQ(r.err, "music.mst: 2 albums (2 new, 0 changed, 0 gone) from 2 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "Kestrel|Alpha||FLAC|x\n"
+            " One|0:01\n"
+            "Nora|Beta||FLAC|mnt/y\n"
+            " Two|0:01\n");
+}
+
 TEST(BadInput, UnreadableByPermission) {
   ScratchDir dir;
   make_audio(dir, "lib/a/1.flac", Kind::FLAC);
