@@ -212,17 +212,17 @@ class Lister {
       Job job = std::move(mine.back());
       mine.pop_back();
       Listing l = list_folder(job.first);
-      bool subfolders = false;
+      size_t subfolders = 0;
       for (const Entry &e : l.entries)
-        subfolders = subfolders || e.folder;
-      if (subfolders) {
+        subfolders += e.folder;
+      files_seen += l.entries.size() - subfolders;
+      if (subfolders > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         // Reversed, so the first in name order is listed next.
         for (auto e = l.entries.rbegin(); e != l.entries.rend(); ++e)
           if (e->folder && queued_.insert(e->id).second)
             mine.push_back({e->path, e->id});
       }
-      files_seen += l.entries.size();
       out->push_back({job.second, std::move(l)});
       if (mine.size() > 1 && hungry_ > 0)
         share(&mine);
