@@ -2,7 +2,7 @@
 // several threads (on a large library the file system's lookups are most
 // of an unchanged import); the files are then put in order on one thread,
 // from the listings, so the result does not depend on which thread came
-// first.
+// first.  All of it goes on while the caller reads the import record.
 #include "walk.h"
 
 #include <dirent.h>
@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <iterator>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
