@@ -317,10 +317,7 @@ void FolderWalk::files(std::vector<FoundFile> *files, int *skipped,
   for (const std::string &t : r.troubles)
     warn(t);
   *skipped += static_cast<int>(r.troubles.size());
-  if (files->empty())
-    *files = std::move(r.files);
-  else
-    files->insert(files->end(), std::make_move_iterator(r.files.begin()),
-                  std::make_move_iterator(r.files.end()));
+  files->insert(files->end(), std::make_move_iterator(r.files.begin()),
+                std::make_move_iterator(r.files.end()));
   found(files->size());
 }
