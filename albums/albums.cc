@@ -102,6 +102,14 @@ static bool confirm_exit() {
 
 int main(int argc, char **argv) {
   Prog = prog_name(argc > 0 ? argv[0] : nullptr);
+  // Asked before the argument is taken as a master file name: a master
+  // file named -h is given as ./-h.
+  if (argc > 1 && (strcmp(argv[1], "-h") == 0 ||
+                   strcmp(argv[1], "--help") == 0)) {
+    printf("Usage: %s [-h] [master]\n", Prog);
+    printf("  -h, --help  print this help and exit\n");
+    return 0;
+  }
   set_eof_handler(end_of_input);
   set_exit_handler([](int) { close_catalogue(); });
   help_init("albums.hlp");

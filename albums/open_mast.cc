@@ -15,24 +15,11 @@
 #include "fields.h"
 #include "find_key.h"
 #include "installed.h"
+#include "master_line.h"
 #include "numbers.h"
 #include "open_in.h"
 
 FILE *cut_file = nullptr;
-
-// The catalogue's folder: the master path up to and including its last
-// slash or backslash.  A separator that is the path's first character (a
-// master file in the root folder) gives an empty folder.
-static std::string master_dir(const char *mname) {
-  size_t len = strlen(mname);
-  size_t i = len;
-  while (i > 1) {
-    i--;
-    if (mname[i] == '/' || mname[i] == '\\')
-      return std::string(mname, i + 1);
-  }
-  return std::string();
-}
 
 // The start of mname's extension: its last full stop, when that stands in
 // the last path component (mkindex forms the key-file names the same way);
@@ -88,27 +75,28 @@ int16_t read_key_header(FILE *fp, bool artist) {
 }
 
 time_t read_master(FILE *mfp, const char *mast_name) {
-  std::string dirname = master_dir(mast_name);
+  // The lines are read as mkindex reads them, so that the numbers in the
+  // key files name the same data files here.
+  std::string base = master_base(mast_name);
+  std::string dirname = master_folder(base);
   tot_dat = 0;
   time_t dat_time = 0;
   char buf[LINELEN];
   while (fgets(buf, sizeof buf, mfp) != nullptr) {
-    clean_up(buf);  // the buffer keeps its leading blanks
-    if (buf[0] == '\0')
+    struct master_line ml;
+    master_kind kind = read_master_line(buf, dirname, &ml);
+    if (kind == MASTER_EMPTY)
       continue;
+    if (kind != MASTER_DATA) {
+      report_master_line(kind, ml, base);
+      continue;
+    }
     if (tot_dat >= MAXDATA) {
       fclose(mfp);
       fatal(1, "%s: More than %d index files in %s\n", Prog, MAXDATA,
             mast_name);
     }
-    char *flds[3];
-    int n = split_flds(buf, flds, '|', 0, 2);
-    if (n != 2) {
-      eprintf("%s: %d fields in master record %d instead of %d\n", Prog, n,
-              tot_dat, 2);
-      continue;
-    }
-    std::string path = dirname + flds[0];
+    std::string path = dat_path(ml.path);
     struct data_file &df = datafile[tot_dat];
     // A catalogue opened again without init still holds the old names.
     set_text(&df.df_fname, path.c_str());

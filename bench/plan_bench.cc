@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -48,7 +49,15 @@ size_t bare_table(size_t cells, Cell value) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc > 1) {
+    bool help = strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0;
+    fprintf(help ? stdout : stderr, "Usage: plan-bench [-h]\n");
+    if (!help)
+      return 1;
+    printf("  -h, --help  print this help and exit\n");
+    return 0;
+  }
   std::mt19937 rnd(546);
   // 500 kept cuts of 4 to 8 minutes for a side of a 546-minute tape:
   // both the room and the 50-cut limit bind.

@@ -3,6 +3,7 @@
 // their tags (on all cores, only files new or changed since the record
 // was written), group them into albums, and write the data files, the
 // master file, the record and the key files all at once.
+#include <getopt.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -39,7 +40,13 @@
 
 namespace {
 
-const char *const USAGE = "usage: %s [-t TYPE] [-q] MASTER [FOLDER ...]\n";
+const char *const USAGE =
+    "Usage: %s [-h] [-q] [-t type] master [folder ...]\n";
+const char *const OPTIONS =
+    "  -h, --help  print this help and exit\n"
+    "  -q          no progress line\n"
+    "  -t type     the type of the imported data files: cd, cassette or "
+    "records\n";
 
 // Progress is shown on a terminal only; messages clear its line first.
 bool show_progress = false;
@@ -168,8 +175,15 @@ struct Import {
 void parse_args(int argc, char **argv, Import *im) {
   bool quiet = false;
   int opt;
-  while ((opt = getopt(argc, argv, "t:q")) != -1) {
-    if (opt == 't') {
+  static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
+                                        {nullptr, 0, nullptr, 0}};
+  while ((opt = getopt_long(argc, argv, "ht:q", long_options, nullptr)) !=
+         -1) {
+    if (opt == 'h') {
+      printf(USAGE, Prog);
+      fputs(OPTIONS, stdout);
+      exit(0);
+    } else if (opt == 't') {
       im->type = optarg;
       if (!valid_type(im->type))
         die("invalid type " + shown(im->type) +

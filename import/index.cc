@@ -9,6 +9,7 @@
 #include "define.h"
 #include "fields.h"
 #include "find_cds.h"
+#include "master_line.h"
 
 namespace {
 
@@ -76,32 +77,23 @@ KeyTexts index_catalogue(const std::string &master, const std::string &dir,
   MemOut art, tit, cut;
   int file_count = 0, rec_count = 0;
   each_master_line(master, [&](char *buf) {
-    char *line = clean_up(buf);
-    if (*line == '\0')
-      return;
-    char *flds[3];
-    if (split_flds(line, flds, '|', 0, 2) != 2)
-      return;
-    int ftype = find_ftype(flds[1]);
-    if (ftype == 0)
+    struct master_line ml;
+    if (read_master_line(buf, dir, &ml) != MASTER_DATA)
       return;
     int found;
-    auto it = owned.find(flds[0]);
+    auto it = owned.find(ml.name);
     if (it != owned.end()) {
       const std::string &text = it->second;
       FILE *in = text.empty() ? nullptr
                               : fmemopen(const_cast<char *>(text.data()),
                                          text.size(), "r");
       found = in == nullptr ? 0
-                            : scan_albums(in, flds[0], file_count, art.fp,
+                            : scan_albums(in, ml.name, file_count, art.fp,
                                           tit.fp, cut.fp);
       if (in != nullptr)
         fclose(in);
     } else {
-      std::string path = flds[0];
-      if (flds[0][0] != '/' && flds[0][0] != '\\')
-        path = dir + path;
-      found = find_cds(path.c_str(), file_count, art.fp, tit.fp, cut.fp);
+      found = find_cds(ml.path.c_str(), file_count, art.fp, tit.fp, cut.fp);
     }
     file_count++;
     rec_count += found;

@@ -22,8 +22,17 @@
 namespace {
 
 void usage(FILE *fp) {
-  fprintf(fp, "Usage: %s [-h] [-x | -X] [-p a4|letter] [-o output] label.cas\n",
+  fprintf(fp, "Usage: %s [-h] [-x | -X] [-p a4 | letter] [-o output] label.cas\n",
           Prog);
+}
+
+void help() {
+  usage(stdout);
+  printf("  -h, --help        print this help and exit\n"
+         "  -x                make every card an extended one\n"
+         "  -X                never make an extended card\n"
+         "  -p a4 | letter    the paper the cards are laid out on (a4)\n"
+         "  -o output         the card file: .pdf, .svg or .png\n");
 }
 
 // Set when the font map is freed, by whichever thread lets it go last.
@@ -163,7 +172,7 @@ int main(int argc, char **argv) {
          -1) {
     switch (ch) {
       case 'h':
-        usage(stdout);
+        help();
         return 0;
       case 'x':
         extension = EXTEND_ALWAYS;

@@ -15,20 +15,11 @@
 #include "fields.h"
 #include "open_in.h"
 #include "get_key.h"
+#include "master_line.h"
 
 // The most fields of an album line, and the most artists (titles) of one
 // album that get a key line.
 enum { ALBUM_FIELDS = 5, MAXPARTS = 5 };
-
-int find_ftype(const char *str) {
-  if (strcmp(str, "cd") == 0)
-    return 1;
-  if (strncmp(str, "cas", 3) == 0)
-    return 2;
-  if (strncmp(str, "rec", 3) == 0)
-    return 4;
-  return 0;
-}
 
 // Reads the next piece of a line, at most LINELEN - 1 bytes up to and
 // including its line feed, into buf.  Returns the number of bytes taken
@@ -61,18 +52,6 @@ long find_cd(FILE *infile, char *buf) {
   }
   buf[strcspn(buf, "\n\r\x1a")] = '\0';
   return loc;
-}
-
-// The file a data line names: its extension replaced by ".dat", or ".dat"
-// added.  Only a full stop in the last path component counts, so that a
-// directory such as "my.music/" is never cut.
-static std::string data_path(const char *fname) {
-  std::string path = fname;
-  size_t dot = path.rfind('.');
-  size_t sep = path.find_last_of("/\\");
-  if (dot != std::string::npos && (sep == std::string::npos || dot > sep))
-    path.erase(dot);
-  return path + ".dat";
 }
 
 // A key file's lines gathered in memory and handed to its stream in large
@@ -184,7 +163,7 @@ static size_t key_tail(char *tail, size_t size, int fnumb, int cnt, long loc) {
 
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
              FILE *keycut) {
-  std::string path = data_path(fname);
+  std::string path = dat_path(fname);
   FILE *infile = open_in(path.c_str());
   if (infile == nullptr)
     return 0;

@@ -4,9 +4,8 @@
 
 #include <cstdio>
 
-// 1 for "cd", 2 for a word beginning with "cas", 4 for one beginning with
-// "rec", 0 for anything else (case and trailing blanks count).
-int find_ftype(const char *str);
+// find_ftype, which maps a master line's type word, is in master_line.h.
+#include "master_line.h"
 
 // Leaves the next album line of infile in buf (LINELEN bytes), cut at its
 // line end, and returns its byte position; -1 at the end of the file.

@@ -10,6 +10,7 @@
 #include "define.h"
 #include "fields.h"
 #include "find_cds.h"
+#include "master_line.h"
 #include "numbers.h"
 #include "open_in.h"
 #include "open_out.h"
@@ -18,8 +19,27 @@ static void usage() {
   eprintf("Usage: %s [ -d val ] files\n", Prog);
 }
 
+// The usage asked for with -h: the synopsis and a line per option.
 static void help() {
-  eprintf("Help not available yet\n");
+  printf("Usage: %s [-d val] [-h] master ...\n", Prog);
+  printf("  -d val      trace every album line read when val is not 0\n");
+  printf("  -h, --help  print this help and exit\n");
+}
+
+// True when the options before the first master file ask for the help:
+// -h (or any option beginning so, as -help) or --help.  Looked for before
+// anything else is done.
+static bool help_asked(int argc, char **argv) {
+  for (int i = 1; i < argc && argv[i][0] == '-'; i++) {
+    const char *arg = argv[i];
+    if (arg[1] == 'h' || strcmp(arg, "--help") == 0)
+      return true;
+    if (arg[1] == 'd' && arg[2] == '\0')
+      i++;  // its value, whatever it looks like
+    else if (arg[1] != 'd')
+      return false;  // a bad option, reported by the parse
+  }
+  return false;
 }
 
 // The name messages are signed with: the invocation name after its last
@@ -42,25 +62,6 @@ static int16_t debug_value(const char *text) {
   if (strcmp(why, "invalid") == 0)
     return 0;
   return strcmp(why, "too small") == 0 ? INT16_MIN : INT16_MAX;
-}
-
-// The master path without its extension.  Only a full stop in the last
-// path component counts, so "./cat" stays "./cat".
-static std::string base_of(const std::string &path) {
-  size_t dot = path.rfind('.');
-  size_t sep = path.find_last_of("/\\");
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
-    return path;
-  return path.substr(0, dot);
-}
-
-// The folder data file names are relative to: the base up to its last
-// slash, or else up to its last backslash; empty for neither.
-static std::string dir_of(const std::string &base) {
-  size_t sep = base.rfind('/');
-  if (sep == std::string::npos)
-    sep = base.rfind('\\');
-  return sep == std::string::npos ? std::string() : base.substr(0, sep + 1);
 }
 
 typedef int (*scanner)(const char *, int, FILE *, FILE *, FILE *);
@@ -92,9 +93,10 @@ static bool do_master(const char *mast) {
   FILE *mastfp = open_in(mast);
   if (mastfp == nullptr) {
     eprintf("%s: Unable to open master file %s\n", Prog, mast);
+    sys_error(Prog);
     return false;
   }
-  std::string base = base_of(mast);
+  std::string base = master_base(mast);
   FILE *keyart = open_out(base.c_str(), ".kar", 0);
   FILE *keytit = open_out(base.c_str(), ".kti", 0);
   FILE *keycut = open_out(base.c_str(), ".kcu", 0);
@@ -107,34 +109,27 @@ static bool do_master(const char *mast) {
   setvbuf(keyart, bufs[0], _IOFBF, sizeof bufs[0]);
   setvbuf(keytit, bufs[1], _IOFBF, sizeof bufs[1]);
   setvbuf(keycut, bufs[2], _IOFBF, sizeof bufs[2]);
-  std::string dir = dir_of(base);
+  std::string dir = master_folder(base);
 
   int file_count = 0;
   int rec_count = 0;
   char buf[LINELEN];
   while (fgets(buf, LINELEN, mastfp) != nullptr) {
-    char *line = clean_up(buf);
-    if (*line == '\0')
+    struct master_line ml;
+    master_kind kind = read_master_line(buf, dir, &ml);
+    if (kind == MASTER_EMPTY)
       continue;
-    char *flds[3];
-    int nflds = split_flds(line, flds, '|', 0, 2);
-    if (nflds != 2) {
-      eprintf("%s: %d fields read from master file %s\n", Prog, nflds,
-              base.c_str());
-      eprintf("\t(instead of %d) >>%s<<\n", 2, line);
+    if (kind == MASTER_FIELDS) {
+      report_master_line(kind, ml, base);
       continue;
     }
-    printf("\tProcessing data file %s ... ", flds[0]);
-    std::string path = flds[0];
-    if (flds[0][0] != '/' && flds[0][0] != '\\')
-      path = dir + path;
-    scanner scan = scanner_for(find_ftype(flds[1]));
+    printf("\tProcessing data file %s ... ", ml.name);
+    scanner scan = scanner_for(ml.ftype);
     if (scan == nullptr) {
-      eprintf("Invalid type of file (%s) for %s in master file %s\n", flds[1],
-              flds[0], base.c_str());
+      report_master_line(kind, ml, base);
       continue;
     }
-    int found = scan(path.c_str(), file_count, keyart, keytit, keycut);
+    int found = scan(ml.path.c_str(), file_count, keyart, keytit, keycut);
     printf("%d entries found\n", found);
     file_count++;
     rec_count += found;
@@ -152,6 +147,10 @@ static bool do_master(const char *mast) {
 
 int main(int argc, char **argv) {
   Prog = prog_name(argv[0] != nullptr ? argv[0] : "mkindex");
+  if (help_asked(argc, argv)) {
+    help();
+    return 0;
+  }
   eprintf("%s: Running w/ %d arguments ...\n", Prog, argc - 1);
 
   int i = 1;
@@ -164,15 +163,11 @@ int main(int argc, char **argv) {
         } else if (i + 1 < argc) {
           debugsw = debug_value(argv[++i]);
         } else {
-          // "-d" with no value after it.
-          eprintf("Invalid option (%s)\n", arg);
+          eprintf("%s: option -d needs a value\n", Prog);
           usage();
           return 1;
         }
         break;
-      case 'h':
-        help();
-        return 0;
       default:
         eprintf("Invalid option (%s)\n", arg);
         usage();

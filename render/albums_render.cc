@@ -3,7 +3,9 @@
 // with a leader, the cuts at one loudness and gaps between them.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,8 +35,17 @@ struct options {
 };
 
 void usage(FILE *fp) {
-  fprintf(fp, "Usage: %s [-a] [-g SECONDS] [-l SECONDS] [-o DIR] SAVE.dmp\n",
-          Prog);
+  fprintf(fp, "Usage: %s [-h] [-a] [-g seconds] [-l seconds] [-o dir] "
+              "save.dmp\n", Prog);
+}
+
+void help() {
+  usage(stdout);
+  printf("  -h, --help    print this help and exit\n"
+         "  -a            write the audio of each side as well\n"
+         "  -g seconds    silence between two cuts (2)\n"
+         "  -l seconds    silence before the first cut (4)\n"
+         "  -o dir        write the files into dir\n");
 }
 
 const char *prog_name(const char *argv0) {
@@ -55,8 +66,14 @@ options parse_options(int argc, char **argv) {
   options o;
   int ch;
   opterr = 0;
-  while ((ch = getopt(argc, argv, "ag:l:o:")) != -1) {
+  static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
+                                        {nullptr, 0, nullptr, 0}};
+  while ((ch = getopt_long(argc, argv, "hag:l:o:", long_options, nullptr)) !=
+         -1) {
     switch (ch) {
+      case 'h':
+        help();
+        exit(0);
       case 'a':
         o.audio = true;
         break;
@@ -72,6 +89,8 @@ options parse_options(int argc, char **argv) {
       default:
         if (optopt == 'g' || optopt == 'l' || optopt == 'o')
           eprintf("%s: option -%c needs a value\n", Prog, optopt);
+        else if (optopt == 0)  // a long option
+          eprintf("%s: unknown option %s\n", Prog, argv[optind - 1]);
         else
           eprintf("%s: unknown option -%c\n", Prog, optopt);
         usage(stderr);

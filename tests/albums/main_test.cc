@@ -364,9 +364,10 @@ const Refusal kRefusals[] = {
      [](const ScratchDir &d) {
        d.write("cat.mst", "\nd0.dat|cd\njunk\n   \nd1.dat|cd|\n\nd1.dat|cas|x\n");
      },
-     "albums: 1 fields in master record 1 instead of 2\n"
-     "albums: 1 fields in master record 1 instead of 2\n"
-     "albums: 3 fields in master record 1 instead of 2\n",
+     "albums: 1 fields read from master file cat\n"
+     "\t(instead of 2) >>junk<<\n"
+     "albums: 3 fields read from master file cat\n"
+     "\t(instead of 2) >>d1.dat<<\n",
      0},
 };
 
@@ -424,11 +425,16 @@ TEST(CatalogueSize, FiftyDataFilesOpenFiveOfThem) {
 TEST(CatalogueSize, MoreThanFiftyDataFilesEndWithStatusOne) {
   ScratchDir dir;
   write_catalogue(dir, 50);
-  // The 51st line is refused whatever it holds.
-  dir.write("cat.mst", dir.read("cat.mst") + "\nnot even a data line\n");
+  // Lines that name no data file do not count; the 51st data line is
+  // refused.
+  dir.write("cat.mst", dir.read("cat.mst") + "\nnot a data line\nx.dat|floppy\n" +
+                           "d0.dat|cd\n");
   ::Run r = run_program(ALBUMS_BIN, {"cat.mst"}, "X\ny\n", dir.path());
   EXPECT_EQ(r.out, "Using mast file cat.mst\n");
-  EXPECT_EQ(r.err, "albums: More than 50 index files in cat.mst\n");
+  EXPECT_EQ(r.err, "albums: 1 fields read from master file cat\n"
+                   "\t(instead of 2) >>not a data line<<\n"
+                   "Invalid type of file (floppy) for x.dat in master file cat\n"
+                   "albums: More than 50 index files in cat.mst\n");
   EXPECT_EQ(r.status, 1);
 }
 

@@ -457,7 +457,7 @@ TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
        "albums-import: invalid type tape (cd, or a word beginning with cas or rec)\n"},
       {{"music", "lib"},
        "albums-import: music: the master file's name needs an extension, such as music.mst\n"},
-      {{}, "usage: albums-import [-t TYPE] [-q] MASTER [FOLDER ...]\n"},
+      {{}, "Usage: albums-import [-h] [-q] [-t type] master [folder ...]\n"},
   };
   for (const auto &c : cases) {
     ScratchDir dir;

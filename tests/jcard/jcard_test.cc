@@ -698,10 +698,10 @@ TEST_F(Jcard, FolderGivenAsLabelCannotBeRead) {
 
 TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
   const std::string usage =
-      "Usage: jcard [-h] [-x | -X] [-p a4|letter] [-o output] label.cas\n";
+      "Usage: jcard [-h] [-x | -X] [-p a4 | letter] [-o output] label.cas\n";
   for (const char *help : {"-h", "--help"}) {
     ::Run r = jcard({help});
-    EXPECT_EQ(r.out, usage) << help;
+    EXPECT_EQ(r.out.substr(0, usage.size()), usage) << help;
     EXPECT_EQ(r.err, "") << help;
     EXPECT_EQ(r.status, 0) << help;
   }

@@ -284,15 +284,28 @@ TEST_F(Mkindex, DebugSwitchTracesEveryAlbumLine) {
   }
 }
 
+// Every spelling of the help, wherever it stands among the options, prints
+// the usage and does nothing else.
 TEST_F(Mkindex, HelpOptionEndsAtOnce) {
   dir.write("cat.mst", "");
-  for (const char *opt : {"-h", "-help"}) {
-    ::Run r = mkindex({opt, "cat.mst"});
-    EXPECT_EQ(r.out, "") << opt;
-    EXPECT_EQ(r.err, running(2) + "Help not available yet\n") << opt;
-    EXPECT_EQ(r.status, 0) << opt;
-    EXPECT_FALSE(dir.exists("cat.kar")) << opt;
+  const std::vector<std::string> cases[] = {
+      {"-h", "cat.mst"}, {"-help"}, {"--help", "cat.mst"}, {"-d", "2", "-h"},
+      {"-d1", "-h", "nope.mst"}};
+  for (const std::vector<std::string> &args : cases) {
+    ::Run r = mkindex(args);
+    EXPECT_EQ(r.out, "Usage: mkindex [-d val] [-h] master ...\n"
+                     "  -d val      trace every album line read when val is "
+                     "not 0\n"
+                     "  -h, --help  print this help and exit\n")
+        << args[0];
+    EXPECT_EQ(r.err, "") << args[0];
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_FALSE(dir.exists("cat.kar")) << args[0];
   }
+  // After -d, -h is the value of the trace switch.
+  ::Run r = mkindex({"-d", "-h", "cat.mst"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(dir.exists("cat.kar"));
 }
 
 TEST_F(Mkindex, BadCommandLinesGiveTheUsageAndStatusOne) {
@@ -304,7 +317,7 @@ TEST_F(Mkindex, BadCommandLinesGiveTheUsageAndStatusOne) {
       {{"-x", "cat.mst"}, "Invalid option (-x)\n"},
       {{"-d1", "-verbose", "cat.mst"}, "Invalid option (-verbose)\n"},
       {{"-", "cat.mst"}, "Invalid option (-)\n"},
-      {{"-d"}, "Invalid option (-d)\n"},
+      {{"-d"}, "mkindex: option -d needs a value\n"},
       {{}, "No file names given\n"},
       {{"-d", "2"}, "No file names given\n"},
       {{"-d", "cat.mst"}, "No file names given\n"},
@@ -334,6 +347,7 @@ TEST_F(Mkindex, MissingMasterDoesNotStopTheOthers) {
             "\tProcessing data file y.dat ... 1 entries found\n");
   EXPECT_EQ(r.err, running(3) +
                        "mkindex: Unable to open master file nope.mst\n"
+                       "mkindex: No such file or directory\n"
                        "mkindex: Processing complete, 1 files and 2 albums "
                        "found.\n"
                        "mkindex: Processing complete, 1 files and 1 albums "
@@ -475,17 +489,22 @@ TEST_F(Mkindex, FilesThatAreNotRegularAreRefused) {
   struct {
     const char *label;
     void (*make)(const std::string &path);
+    const char *reason;
   } kinds[] = {
-      {"folder", [](const std::string &p) { mkdir(p.c_str(), 0755); }},
-      {"fifo", [](const std::string &p) { mkfifo(p.c_str(), 0644); }},
-      {"zero", [](const std::string &p) { (void)!symlink("/dev/zero", p.c_str()); }},
+      {"folder", [](const std::string &p) { mkdir(p.c_str(), 0755); },
+       "Is a directory"},
+      {"fifo", [](const std::string &p) { mkfifo(p.c_str(), 0644); },
+       "No such device"},
+      {"zero", [](const std::string &p) { (void)!symlink("/dev/zero", p.c_str()); },
+       "No such device"},
   };
   for (auto &k : kinds) {
     ScratchDir d;
     k.make(d.file("cat.mst"));
     ::Run r = run_program(MKINDEX_BIN, {"cat.mst"}, "", d.path());
     EXPECT_EQ(r.out, "Processing master file cat.mst\n") << k.label;
-    EXPECT_EQ(r.err, running(1) + "mkindex: Unable to open master file cat.mst\n")
+    EXPECT_EQ(r.err, running(1) + "mkindex: Unable to open master file cat.mst\n" +
+                         "mkindex: " + k.reason + "\n")
         << k.label;
     EXPECT_EQ(r.status, 1) << k.label;
     EXPECT_FALSE(d.exists("cat.kar")) << k.label;

@@ -82,6 +82,7 @@ TEST(Reindex, StopsWithoutSortingWhenMkindexFails) {
   EXPECT_EQ(r.err,
             "mkindex: Running w/ 2 arguments ...\n"
             "mkindex: Unable to open master file nope.mst\n"
+            "mkindex: No such file or directory\n"
             "mkindex: Processing complete, 1 files and 1 albums found.\n"
             "reindex: mkindex failed (status 1); sorted key files not made\n");
   EXPECT_FALSE(dir.exists("cat.sar"));
@@ -92,7 +93,8 @@ TEST(Reindex, StopsWithoutSortingWhenMkindexFails) {
 TEST(Reindex, RefusesOptionsAndAnEmptyCommandLine) {
   ScratchDir dir;
   ::Run none = reindex(dir, {});
-  EXPECT_EQ(none.err, "usage: reindex MASTER...\n");
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "Usage: reindex [-h] master ...\n");
   EXPECT_EQ(none.status, 1);
   ::Run opt = reindex(dir, {"-d1", "cat.mst"});
   EXPECT_EQ(opt.err,
@@ -110,6 +112,7 @@ TEST(Reindex, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "mkindex: Running w/ 1 arguments ...\n"
                    "mkindex: Unable to open master file d.mst\n"
+                   "mkindex: Is a directory\n"
                    "reindex: mkindex failed (status 1); sorted key files not made\n");
 
   dir.write("cat.mst", "a.dat|cd\n");

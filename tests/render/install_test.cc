@@ -18,8 +18,8 @@ TEST(Install, RendererAndItsManPageAreInstalled) {
   ::Run run = run_program(prefix + "/bin/albums-render", {}, "", dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "Usage: albums-render [-a] [-g SECONDS] [-l SECONDS] [-o DIR] "
-            "SAVE.dmp\n");
+            "Usage: albums-render [-h] [-a] [-g seconds] [-l seconds] [-o dir] "
+      "save.dmp\n");
 }
 
 }  // namespace

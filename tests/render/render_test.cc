@@ -90,8 +90,8 @@ TEST_F(RenderTape, FilesGoBesideTheSaveFileOrToTheOutputFolder) {
 TEST_F(RenderTape, BadOptionsAreRefused) {
   save({{"", "", {low}}});
   const std::string usage =
-      "Usage: albums-render [-a] [-g SECONDS] [-l SECONDS] [-o DIR] "
-      "SAVE.dmp\n";
+      "Usage: albums-render [-h] [-a] [-g seconds] [-l seconds] [-o dir] "
+      "save.dmp\n";
   struct {
     std::vector<std::string> args;
     std::string err;
@@ -100,6 +100,7 @@ TEST_F(RenderTape, BadOptionsAreRefused) {
       {{"-l", "-1", "t.dmp"},
        "albums-render: -l -1: too small (0 to 32767 seconds)\n"},
       {{"-z", "t.dmp"}, "albums-render: unknown option -z\n" + usage},
+      {{"--helper", "t.dmp"}, "albums-render: unknown option --helper\n" + usage},
       {{"t.dmp", "-g"}, "albums-render: option -g needs a value\n" + usage},
       {{}, usage},
       {{"t.dmp", "t.dmp"}, usage},
