@@ -2,8 +2,11 @@
 // of the catalogue's readers is reported as "nothing could be written".
 #include "save.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "console.h"
 #include "define.h"
@@ -31,8 +34,16 @@ void show(FILE *said) {
 void catalogue_counts(const std::string &master, int16_t *ndat,
                       int16_t *nalbums) {
   FILE *mfp = open_in(master.c_str());
-  if (mfp == nullptr)
-    fatal_sys(1, "%s: catalogue %s not found\n", Prog, master.c_str());
+  if (mfp == nullptr) {
+    // The path as tried, whole: a relative one is taken from here.
+    int err = errno;
+    char cwd[4096];
+    std::string tried = master;
+    if (master[0] != '/' && getcwd(cwd, sizeof cwd) != nullptr)
+      tried = std::string(cwd) + "/" + master;
+    errno = err;
+    fatal_sys(1, "%s: catalogue %s not found\n", Prog, tried.c_str());
+  }
   read_master(mfp, master.c_str());
   *ndat = tot_dat;
   std::string art = key_file(master.c_str(), ".sar");
@@ -74,6 +85,14 @@ std::string load_save(const char *save) {
   });
   // The first reading's messages are shown only when it refuses the file;
   // its warnings come again from the second.
+  // A file whose first line is not albums' catalogue line is no save
+  // file at all: said so alone, without the loader's words.
+  std::string first_line;
+  char *flds[5];
+  if (next_line(first_line, fp, flds, 4) != 4)
+    fatal(1, "%s: %s: not a save file (expected one that albums writes "
+          "with S, Save Tape Configuration)\n", Prog, save);
+  rewind(fp);
   FILE *said = tmpfile();
   if (said == nullptr)
     fatal_sys(1, "%s: no temporary file\n", Prog);

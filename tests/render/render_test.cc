@@ -152,6 +152,9 @@ class Refusals : public RenderTape {
   }
 };
 
+const char kNotSave[] =
+    "albums-render: t.dmp: not a save file (expected one that albums writes "
+    "with S, Save Tape Configuration)\n";
 const char kRefused[] =
     "albums-render: t.dmp: not a save file that albums would load\n";
 
@@ -162,11 +165,13 @@ TEST_F(Refusals, NothingWritten) {
        "albums-render: No such file or directory\n",
        {}},
       {"not a save file", [](RenderTape &t) { t.dir.write("t.dmp", "hello\n"); },
-       {"t.dmp"}, 1,
-       "\nWrong number of fields (1) in first line of input file.\n"
-       "(Probably not a Load file.) Request Cancelled.\n" +
-           std::string(kRefused),
+       {"t.dmp"}, 1, kNotSave, {}},
+      {"a master file", [](RenderTape &) {}, {"cat.mst"}, 1,
+       "albums-render: cat.mst: not a save file (expected one that albums "
+       "writes with S, Save Tape Configuration)\n",
        {}},
+      {"an empty file", [](RenderTape &t) { t.dir.write("t.dmp", ""); },
+       {"t.dmp"}, 1, kNotSave, {}},
       {"save file cut short",
        [](RenderTape &t) {
          t.save({{"", "", {t.low}}});
@@ -185,7 +190,7 @@ TEST_F(Refusals, NothingWritten) {
          t.dir.write("t.dmp", s);
        },
        {"t.dmp"}, 1,
-       "albums-render: catalogue gone.mst not found\n"
+       "albums-render: catalogue @/gone.mst not found\n"
        "albums-render: No such file or directory\n",
        {}},
       {"catalogue of another size",
