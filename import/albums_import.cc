@@ -214,7 +214,7 @@ void full_record(Import *im) {
 }
 
 // The folders named on the command line, as absolute paths.  Checked
-// before anything is made, the lock file included.
+// before anything is made.
 void resolve_new_folders(Import *im) {
   for (std::string &arg : im->new_folders) {
     char real[PATH_MAX];
@@ -251,7 +251,7 @@ void open_catalogue(Import *im) {
     die(shown(master) +
         ": no folder to import; name one after the master file");
   std::string why;
-  if (!take_lock(im->base + ".lock", &why))
+  if (!take_lock(master, im->dir, &why))
     die(shown(master) + ": " + why);
 }
 

@@ -110,6 +110,8 @@ Stamp stamp_of(const std::string &path) {
   return s;
 }
 
+static void lock_new_master(const std::vector<Output> &outputs);
+
 bool commit_files(std::vector<Output> outputs, size_t last,
                   const std::function<std::string(const Stamps &)> &last_text,
                   const std::vector<std::string> &gone, std::string *why) {
@@ -146,6 +148,7 @@ bool commit_files(std::vector<Output> outputs, size_t last,
       return false;
     }
   }
+  lock_new_master(outputs);
   hold_signals(SIG_BLOCK);
   for (size_t i = 0; i < outputs.size(); i++) {
     if (rename(temp_names[i].get(), outputs[i].path.c_str()) != 0) {
@@ -165,17 +168,71 @@ bool commit_files(std::vector<Output> outputs, size_t last,
   return true;
 }
 
-bool take_lock(const std::string &path, std::string *why) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *why = path + ": " + strerror(errno);
-    return false;
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    *why = errno == EWOULDBLOCK ? "another import into this catalogue is running"
-                                : path + ": " + strerror(errno);
+namespace {
+
+// The master file the lock is taken on, and what holds it.
+std::string locked_master;
+
+bool same_file(int fd, const std::string &path) {
+  struct stat a, b;
+  return fstat(fd, &a) == 0 && stat(path.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Locks the file open as fd, held until the program ends; false with *why
+// when another import holds it.
+bool lock_fd(int fd, const std::string &path, std::string *why) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+    return true;
+  *why = errno == EWOULDBLOCK ? "another import into this catalogue is running"
+                              : path + ": " + strerror(errno);
+  close(fd);
+  return false;
+}
+
+}  // namespace
+
+bool take_lock(const std::string &master, const std::string &dir,
+               std::string *why) {
+  locked_master = master;
+  // The file taken must still be the one the name gives once locked: an
+  // import that just ended may have put a new master file in its place.
+  for (;;) {
+    int fd = open(master.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      if (!lock_fd(fd, master, why))
+        return false;
+      if (same_file(fd, master))
+        return true;
+      close(fd);
+      continue;
+    }
+    if (errno != ENOENT) {
+      *why = master + ": " + strerror(errno);
+      return false;
+    }
+    // No master file yet: the folder stands for it until there is one.
+    std::string folder = dir.empty() ? "." : dir;
+    fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      *why = folder + ": " + strerror(errno);
+      return false;
+    }
+    if (!lock_fd(fd, folder, why))
+      return false;
+    if (access(master.c_str(), F_OK) != 0 && errno == ENOENT)
+      return true;
     close(fd);
-    return false;
   }
-  return true;  // held until the program ends
+}
+
+// Locks the new master file before it takes the old one's place, so that
+// no other import starts on it while this one still renames its files.
+static void lock_new_master(const std::vector<Output> &outputs) {
+  for (size_t i = 0; i < outputs.size(); i++)
+    if (!locked_master.empty() && outputs[i].path == locked_master) {
+      int fd = open(temp_names[i].get(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0)
+        flock(fd, LOCK_EX | LOCK_NB);  // a file of our own: never held
+    }
 }

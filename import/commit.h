@@ -3,7 +3,7 @@
 // without error are they renamed into place, with SIGINT, SIGTERM and
 // SIGHUP held back meanwhile.  Interrupted earlier, the temporary files
 // are removed and the catalogue is as it was.  Also the lock that keeps
-// two imports apart.
+// two imports apart, taken on the master file.
 #ifndef IMPORT_COMMIT_H
 #define IMPORT_COMMIT_H
 
@@ -46,8 +46,12 @@ bool commit_files(std::vector<Output> outputs, size_t last,
                   const std::function<std::string(const Stamps &)> &last_text,
                   const std::vector<std::string> &gone, std::string *why);
 
-// Takes the lock file at path for the life of the program; false with
-// *why when another import holds it or it cannot be made.
-bool take_lock(const std::string &path, std::string *why);
+// Takes the lock of the catalogue whose master file is master, in the
+// folder dir ("" or ending in "/"), for the life of the program: on the
+// master file itself, or on the folder while there is no master file.
+// No file is made for it.  False with *why when another import holds it
+// or it cannot be taken.
+bool take_lock(const std::string &master, const std::string &dir,
+               std::string *why);
 
 #endif

@@ -3,6 +3,7 @@
 // file bytes the user sees.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -11,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,30 @@ std::string temp_files(const ScratchDir &dir) {
   ::Run r = run_program("/bin/sh", {"-c", "ls -a | grep import-tmp || true"}, "",
                       dir.path());
   return r.out;
+}
+
+std::vector<std::string> names_in(const ScratchDir &dir) {
+  std::vector<std::string> names;
+  DIR *d = opendir(dir.path().c_str());
+  if (d == nullptr)
+    return names;
+  while (struct dirent *e = readdir(d))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+      names.push_back(e->d_name);
+  closedir(d);
+  return names;
+}
+
+// The names in the catalogue's folder that are neither the catalogue's own
+// files nor the library: what an import would have left behind.
+std::string extra_files(const ScratchDir &dir) {
+  std::string extra;
+  for (const std::string &n : names_in(dir)) {
+    std::vector<std::string> own = catalogue_files(dir);
+    if (n != "lib" && std::find(own.begin(), own.end(), n) == own.end())
+      extra += n + "\n";
+  }
+  return extra;
 }
 
 Tags album_tags(const std::string &artist, const std::string &album,
@@ -612,24 +639,53 @@ TEST(AllOrNothing, AnInterruptedImportLeavesTheCatalogueWholeAndTheNextOneWorks)
     EXPECT_TRUE(now == before || now == after) << "step " << step;
     old_seen += now == before;
     EXPECT_EQ(temp_files(dir), "") << "step " << step;
+    EXPECT_EQ(extra_files(dir), "") << "step " << step;
   }
   EXPECT_GT(old_seen, 0);
   ::Run r = run_import(dir, {"music.mst", "lib"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(snapshot(dir), after);
+  EXPECT_EQ(extra_files(dir), "");
 }
 
+// The lock is the master file itself, or its folder while there is no
+// master file yet: a second import refuses, and neither leaves a file of
+// its own behind.
 TEST(AllOrNothing, ASecondImportIntoOneCatalogueRefuses) {
+  for (bool first : {true, false}) {
+    ScratchDir dir;
+    make_audio(dir, "lib/1.wav", Kind::WAV);
+    if (!first) {
+      ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+    }
+    std::string before = snapshot(dir);
+    int fd = open(first ? dir.path().c_str() : dir.file("music.mst").c_str(),
+                  O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    ::Run r = run_import(dir, {"music.mst", "lib"});
+    close(fd);
+    EXPECT_EQ(r.err, "albums-import: music.mst: another import into this catalogue is running\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(snapshot(dir), before) << first;
+    EXPECT_EQ(extra_files(dir), "") << first;
+    EXPECT_EQ(dir.exists("music.mst"), !first);
+  }
+}
+
+// Another catalogue's import in the same folder is not kept waiting.
+TEST(AllOrNothing, TheLockIsOneCataloguesOnly) {
   ScratchDir dir;
   make_audio(dir, "lib/1.wav", Kind::WAV);
-  int fd = open(dir.file("music.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  dir.write("other.mst", "");
+  int fd = open(dir.file("other.mst").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   ::Run r = run_import(dir, {"music.mst", "lib"});
   close(fd);
-  EXPECT_EQ(r.err, "albums-import: music.mst: another import into this catalogue is running\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_FALSE(dir.exists("music.mst"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  unlink(dir.file("other.mst").c_str());
+  EXPECT_EQ(extra_files(dir), "");
 }
 
 TEST(Session, FromAnEmptyFolderToKeepingAnAlbumAndFindingACut) {
