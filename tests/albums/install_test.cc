@@ -25,7 +25,8 @@ TEST(Install, InstalledCommandsIndexAndOpenACatalogue) {
   for (const char *prog : {"albums", "mkindex", "albums-reindex", "albums-import"})
     EXPECT_TRUE(executable(prefix + "/bin/" + prog)) << prog;
   for (const char *file : {"share/albums/albums.hlp", "share/man/man1/albums.1",
-                           "share/man/man1/mkindex.1", "share/man/man1/albums-import.1"})
+                           "share/man/man1/mkindex.1", "share/man/man1/albums-import.1",
+                           "share/man/man1/albums-reindex.1"})
     EXPECT_TRUE(dir.exists(std::string("prefix/") + file)) << file;
 
   // Only the installed commands: no MKINDEX, no build tree on the path.
