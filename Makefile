@@ -1,11 +1,13 @@
 # Thin front end to CMake.  Every target first installs what a new machine
-# lacks (scripts/install-deps).
+# lacks (scripts/install-deps).  "make" builds the programs only; "make
+# test" builds the tests as well.  JOBS=N sets how many compilers, tests
+# or fuzz targets run at once (default: one per processor).
 
 MAKEFLAGS += --no-print-directory
 
 BUILD = build
 ASAN_BUILD = build-asan
-JOBS := $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 MONKEY_SECONDS ?= 60
 
@@ -13,12 +15,14 @@ MONKEY_SECONDS ?= 60
 
 all: deps
 	cmake -S . -B $(BUILD) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 deps:
 	@sh scripts/install-deps
 
-test: all
+test: deps
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DSANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -30,18 +34,19 @@ test: all
 demo: all
 	@sh scripts/demo
 
-# Runs every fuzz target for FUZZ_SECONDS seconds (default 60), with
-# clang and libFuzzer installed first where they are missing.
+# Runs every fuzz target for FUZZ_SECONDS seconds (default 60), JOBS of
+# them at once, with clang and libFuzzer installed first where they are
+# missing.
 fuzz:
 	@sh scripts/install-deps fuzz
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh scripts/fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) sh scripts/fuzz
 
 # Drives the sanitizer build of albums through random sessions for
 # MONKEY_SECONDS seconds (default 60) on every core; MONKEY_ARGS passes
 # more options (--seed N, --sessions N, -j N).
 monkey: deps
 	cmake -S . -B $(ASAN_BUILD) -DSANITIZE=ON >/dev/null
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target programs
 	MONKEY_SECONDS=$(MONKEY_SECONDS) python3 tests/monkey/monkey.py $(MONKEY_ARGS)
 
 clean:
