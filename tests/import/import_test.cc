@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <taglib/mp4file.h>
+
 #include "audio.h"
 #include "session.h"
 
@@ -119,6 +121,112 @@ TEST(Formats, VbrMp3WithoutXingHeaderIsMeasuredNotEstimated) {
   EXPECT_EQ(dir.read("music-import-01.dat"),
             "Kestrel|Quiet||MP3|.\n"
             " Long Quiet|0:40\n");
+}
+
+// The samples ffmpeg decodes of a file, at its own rate, in milliseconds.
+double ffmpeg_ms(const std::string &path, int rate) {
+  ::Run r = run_program("/usr/bin/ffmpeg",
+                        {"-nostdin", "-loglevel", "error", "-i", path, "-ac",
+                         "1", "-ar", std::to_string(rate), "-f", "s16le", "-"},
+                        "", "/");
+  return r.status == 0 ? r.out.size() / 2 * 1000.0 / rate : -1;
+}
+
+// The length the record gives the file at path, from its F line
+// (F|size|mtime|format|length|...|path); -1 when there is none.
+long recorded_ms(const ScratchDir &dir, const std::string &path) {
+  std::string rec = dir.read("music.imp");
+  std::string tail = "|" + path + "\n";
+  for (size_t at = rec.find("\nF|"); at != std::string::npos;
+       at = rec.find("\nF|", at + 1)) {
+    size_t end = rec.find('\n', at + 1);
+    std::string line = rec.substr(at + 1, end - at);
+    if (line.size() < tail.size() ||
+        line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
+    size_t bar = 0;
+    for (int i = 0; i < 4; i++)
+      bar = line.find('|', bar) + 1;
+    return std::atol(line.c_str() + bar);
+  }
+  return -1;
+}
+
+TEST(Formats, AnM4aTimedByItsTagIsTheLengthDecoded) {
+  // No edit list; the iTunSMPB tag gives the priming (1024), the padding
+  // and the samples between, as some encoders write it.
+  ScratchDir dir;
+  dir.write("src.wav", wav_bytes(2.6, 44100));
+  dir.write("lib/a.m4a", "");
+  ASSERT_EQ(run_program("/usr/bin/ffmpeg",
+                        {"-nostdin", "-loglevel", "error", "-y", "-i",
+                         "src.wav", "-c:a", "aac", "-use_editlist", "0",
+                         "lib/a.m4a"},
+                        "", dir.path()).status, 0);
+  {
+    TagLib::MP4::File f(dir.file("lib/a.m4a").c_str());
+    f.tag()->setItem("----:com.apple.iTunes:iTunSMPB",
+                     TagLib::StringList(" 00000000 00000400 0000001C "
+                                        "000000000001BFE4 00000000 00000000"));
+    ASSERT_TRUE(f.save());
+  }
+  // The fixture shows the fault: TagLib counts priming and padding.
+  EXPECT_GT(taglib_length_ms(dir.file("lib/a.m4a")), 2620);
+  ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  long ms = recorded_ms(dir, dir.file("lib/a.m4a"));
+  EXPECT_EQ(ms, 2600);  // 0x1BFE4 samples at 44.1 kHz
+  EXPECT_NEAR(ms, ffmpeg_ms(dir.file("lib/a.m4a"), 44100), 1.0);
+}
+
+TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
+  struct {
+    const char *name;
+    Kind kind;
+    const char *err;
+  } cases[] = {
+      {"a.flac", Kind::FLAC, "cut short: it holds 0:03 of its 0:12"},
+      {"a.wav", Kind::WAV, "cut short: it holds 0:06 of its 0:12"},
+      {"a.aiff", Kind::AIFF, "cut short: it holds 0:00 of its 0:01"},
+  };
+  for (const auto &c : cases) {
+    ScratchDir dir;
+    make_tagged(dir, "lib/good/1.flac", Kind::FLAC,
+                album_tags("Nora", "Lamp", "Hail", 1));
+    // A noisy FLAC: frames of some size, so that a cut leaves many.
+    std::string name = std::string("lib/bad/") + c.name;
+    if (c.kind == Kind::FLAC) {
+      std::string wav;
+      for (unsigned i = 0, s = 9; i < 12 * 8000; i++) {
+        s = s * 1103515245 + 12345;
+        wav += static_cast<char>(s >> 16);
+        wav += static_cast<char>(s >> 24);
+      }
+      dir.write(name + ".wav", wav_bytes(12).substr(0, 44) + wav);
+      ASSERT_EQ(run_program("/usr/bin/flac", {"-s", "-f", "-o", name, name + ".wav"},
+                            "", dir.path()).status, 0);
+      unlink(dir.file(name + ".wav").c_str());
+    } else {
+      make_audio(dir, name, c.kind, 12);
+    }
+    std::string whole = dir.read(name);
+    size_t keep = c.kind == Kind::FLAC ? whole.size() / 4
+                  : c.kind == Kind::WAV ? whole.size() / 2
+                                        : whole.size() / 3;
+    dir.write(name, whole.substr(0, keep));
+    ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+    EXPECT_EQ(r.err, "albums-import: " + dir.file(name) + ": " + c.err +
+                         "; skipped\n"
+                         "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 "
+                         "file in 1 folder; 1 file skipped\n")
+        << c.name;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||FLAC|good\n Hail|0:01\n");
+    // Whole, the same file is imported.
+    dir.write(name, whole);
+    r = run_import(dir, {"-q", "music.mst"});
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+  }
 }
 
 TEST(Text, TagsAreMendedInTheCatalogue) {
