@@ -727,6 +727,19 @@ TEST(AllOrNothing, AnInterruptedImportLeavesTheCatalogueWholeAndTheNextOneWorks)
   EXPECT_EQ(snapshot(dir), after);
 }
 
+TEST(AllOrNothing, AHangupIgnoredAtStartStaysIgnored) {
+  ScratchDir dir;
+  for (int a = 0; a < 4; a++)
+    for (int t = 1; t <= 5; t++)
+      make_tagged(dir, "lib/" + std::to_string(a) + "/" + std::to_string(t) + ".flac",
+                  Kind::FLAC, album_tags("Nora", "Album " + std::to_string(a), "Song", t), 0.2);
+  ::Run r = run_hung_up(IMPORT_BIN, {"music.mst", "lib"}, dir.path());
+  EXPECT_EQ(r.err, "music.mst: 4 albums (4 new, 0 changed, 0 gone) from 20 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music.mst"), "music-import-01.dat|cd\n");
+  EXPECT_EQ(temp_files(dir), "");
+}
+
 TEST(AllOrNothing, ASecondImportIntoOneCatalogueRefuses) {
   ScratchDir dir;
   make_audio(dir, "lib/1.wav", Kind::WAV);

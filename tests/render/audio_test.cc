@@ -186,6 +186,20 @@ TEST_F(RenderTape, AMissingOutputFolderIsRefusedBeforeAnyDecoding) {
   EXPECT_LT(secs, 0.3);
 }
 
+TEST_F(RenderTape, AHangupIgnoredAtStartStaysIgnored) {
+  save({{"", "", {low, high}}});
+  // A minute of leader: the hangups also come while the file is written.
+  ::Run r = run_hung_up(RENDER_BIN, {"-a", "-l", "60", "-g", "1", "t.dmp"},
+                        dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "Side 1: 2 cuts, 01:04 with gaps and leader, 43:56 left on a "
+            "45:00 side\n");
+  EXPECT_EQ(audio::read_wav(dir.read("t-side1.wav")).frames(), 64 * R);
+  EXPECT_FALSE(tape::temp_left(dir));
+}
+
 TEST_F(RenderTape, SidePastTheLargestWavIsRefused) {
   save({{"", "", {low}}});
   dir.write("t-side1.wav", "earlier");
