@@ -565,7 +565,7 @@ TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
        "albums-import: invalid type tape (cd, or a word beginning with cas or rec)\n"},
       {{"music", "lib"},
        "albums-import: music: the master file's name needs an extension, such as music.mst\n"},
-      {{}, "usage: albums-import [-t TYPE] [-q] MASTER [FOLDER ...]\n"},
+      {{}, "usage: albums-import [-t TYPE] [-q] [-f FOLDER] MASTER [FOLDER ...]\n"},
   };
   for (const auto &c : cases) {
     ScratchDir dir;
@@ -580,15 +580,91 @@ TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
 
 TEST(BadInput, AFolderImportedBeforeAndNowGoneStopsTheImport) {
   ScratchDir dir;
-  make_audio(dir, "lib/1.wav", Kind::WAV);
-  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+  make_audio(dir, "old lib/1.wav", Kind::WAV);
+  make_audio(dir, "lib2/1.wav", Kind::WAV);
+  ASSERT_EQ(run_import(dir, {"music.mst", "old lib", "lib2"}).status, 0);
   std::string before = snapshot(dir);
-  ASSERT_EQ(rename(dir.file("lib").c_str(), dir.file("moved").c_str()), 0);
+  ASSERT_EQ(rename(dir.file("old lib").c_str(), dir.file("moved").c_str()), 0);
+  std::string way_out = "albums-import: " + dir.path() + "/old lib: imported "
+                        "before but gone; nothing written (to drop it and its "
+                        "albums: albums-import -f '" + dir.path() + "/old lib' ";
   ::Run r = run_import(dir, {"music.mst"});
-  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/lib: imported before but gone; "
-                   "nothing written (remove its R line from music.imp to drop it)\n");
+  EXPECT_EQ(r.err, way_out + "music.mst)\n");
+  EXPECT_EQ(r.status, 1);
+  // The folder it moved to, named: the command names it too.
+  r = run_import(dir, {"-t", "cas", "music.mst", "moved"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/old lib: imported before "
+                   "but gone; nothing written (to drop it and its albums: "
+                   "albums-import -t cas -f '" + dir.path() + "/old lib' "
+                   "music.mst " + dir.path() + "/moved)\n");
+  EXPECT_EQ(r.status, 1);
+  // Both gone: each named, the command drops both.
+  ASSERT_EQ(rename(dir.file("lib2").c_str(), dir.file("moved2").c_str()), 0);
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/old lib: imported before but gone\n"
+                   "albums-import: " + dir.path() + "/lib2: imported before but gone; "
+                   "nothing written (to drop them and their albums: albums-import -f '" +
+                   dir.path() + "/old lib' -f " + dir.path() + "/lib2 music.mst)\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(snapshot(dir), before);
+}
+
+TEST(Reimport, AFolderForgottenTakesItsAlbumsAway) {
+  ScratchDir dir;
+  make_tagged(dir, "a/1.flac", Kind::FLAC, album_tags("Nora", "Lamp", "Hail", 1));
+  make_tagged(dir, "b/1.flac", Kind::FLAC, album_tags("Kestrel", "Wire", "Rain", 1));
+  ASSERT_EQ(run_import(dir, {"music.mst", "a", "b"}).status, 0);
+  std::string before = snapshot(dir);
+  ::Run r = run_import(dir, {"-f", "nowhere", "music.mst"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() +
+                       "/nowhere: not a folder this catalogue was imported from\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(snapshot(dir), before);
+  r = run_import(dir, {"-f", "b/", "music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 1 gone) from 1 file in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||FLAC|.\n Hail|0:01\n");
+  // Forgotten for good: the next import does without it.
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 1 file in 1 folder\n");
+}
+
+TEST(Reimport, AMovedLibraryIsNotReadAgain) {
+  ScratchDir dir;
+  for (const char *album : {"Alpha", "Beta"})
+    for (int t = 1; t <= 3; t++)
+      make_tagged(dir, std::string("Library/") + album + "/" + std::to_string(t) + ".flac",
+                  Kind::FLAC, album_tags("Kestrel", album, "Song " + std::to_string(t), t));
+  ASSERT_EQ(run_import(dir, {"music.mst", "Library"}).status, 0);
+  std::string data = dir.read("music-import-01.dat");
+  ASSERT_EQ(rename(dir.file("Library").c_str(), dir.file("Music").c_str()), 0);
+  // Every file but one keeps its size and time, and its tags can no
+  // longer be read: read again, it would be skipped.
+  for (const char *album : {"Alpha", "Beta"})
+    for (int t = 1; t <= 3; t++) {
+      std::string name = std::string("Music/") + album + "/" + std::to_string(t) + ".flac";
+      struct stat st;
+      ASSERT_EQ(stat(dir.file(name).c_str(), &st), 0);
+      dir.write(name, std::string(static_cast<size_t>(st.st_size), 'x'));
+      struct timespec times[2] = {st.st_atim, st.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0), 0);
+    }
+  make_tagged(dir, "Music/Beta/3.flac", Kind::FLAC, album_tags("Kestrel", "Beta", "Retitled", 3));
+  ::Run r = run_import(dir, {"music.mst", "Music"});
+  std::string command = "albums-import -f " + dir.path() + "/Library music.mst " +
+                        dir.path() + "/Music";
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/Library: imported before but gone; "
+                   "nothing written (to drop it and its albums: " + command + ")\n");
+  EXPECT_EQ(r.status, 1);
+  r = run_program("/bin/sh", {"-c", "PATH=" + std::string(IMPORT_BIN).substr(
+                                   0, std::string(IMPORT_BIN).rfind('/')) + ":$PATH; " + command},
+                  "", dir.path());
+  EXPECT_EQ(r.err, "music.mst: 2 albums (2 new, 0 changed, 2 gone) from 6 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  size_t at = data.find(" Song 3|", data.find("Beta"));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(dir.read("music-import-01.dat"), data.replace(at, 8, " Retitled|"));
+  EXPECT_EQ(dir.read("music.imp").find("Library"), std::string::npos);
 }
 
 TEST(Limits, FiveHundredAlbumsAFileThenTheNext) {
