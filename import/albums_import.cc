@@ -346,8 +346,9 @@ void choose_folders(Import *im) {
 // and every file the last import wrote or indexed as it left it.
 bool nothing_changed(Import *im) {
   const Glance &g = im->glance;
-  if (!im->glanced || g.folders != im->roots || im->skipped != 0 ||
-      im->found.size() != g.files.size() || g.written.empty())
+  if (!im->glanced || !g.gapless || g.folders != im->roots ||
+      im->skipped != 0 || im->found.size() != g.files.size() ||
+      g.written.empty())
     return false;
   if (!im->type.empty() &&
       type_before(lines_of_master(im->master_text), g.data_files) != im->type)
@@ -458,9 +459,12 @@ void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
 void read_tracks(Import *im) {
   std::unordered_map<std::string, CacheEntry> cached;
   cached.reserve(im->found.size());
-  for (const RecordOther &o : im->old.others)
+  bool gapless = false;
+  for (const RecordOther &o : im->old.others) {
     if (o.kind == "F")
       add_cache_entry(o.rest, &cached);
+    gapless = gapless || o.kind == "L";
+  }
 
   std::unordered_map<std::string, CacheEntry> moved;
   bool moved_made = false;
@@ -487,13 +491,17 @@ void read_tracks(Import *im) {
       if (m != moved.end())
         hit = &m->second;
     }
+    // A record without its L line counted the encoder's delay and padding
+    // in the lengths of MP3 and M4A files: they are measured again.
     if (hit != nullptr && hit->size == f.size && hit->mtime == f.mtime &&
-        parse_cache_line(*hit->line, &t)) {
+        parse_cache_line(*hit->line, &t) &&
+        (gapless || (t.format != "MP3" && t.format != "M4A"))) {
       t.path = f.path;
       t.root = f.root;
       im->tracks.push_back(t);
       continue;
     }
+    t = Track();
     t.path = f.path;
     t.root = f.root;
     t.size = f.size;
@@ -572,6 +580,8 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
   rec.data_files = names;
   std::vector<std::string> texts = data_texts(albums, names, &rec);
   std::string new_master = new_master_text(lines, owned_before, names, im->type);
+  // The lengths are those without the encoder's delay and padding.
+  rec.others.push_back({"L", "gapless"});
   // The files as the walk found them, so that the next import can tell
   // an unchanged library by going through the two lists side by side.
   std::unordered_map<std::string_view, const Track *> by_path;
