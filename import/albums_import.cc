@@ -41,9 +41,10 @@
 namespace {
 
 const char *const USAGE =
-    "Usage: %s [-h] [-q] [-t type] master [folder ...]\n";
+    "Usage: %s [-h] [-q] [-f folder] [-t type] master [folder ...]\n";
 const char *const OPTIONS =
     "  -h, --help  print this help and exit\n"
+    "  -f folder   forget a remembered folder: its albums go at this import\n"
     "  -q          no progress line\n"
     "  -t type     the type of the imported data files: cd, cassette or "
     "records\n";
@@ -155,6 +156,7 @@ struct Import {
   std::string rec_path;  // the record
   std::string type;      // of the imported data files; "" until known
   std::vector<std::string> new_folders;
+  std::vector<std::string> forget;  // remembered folders to drop (-f)
 
   std::string rec_text;  // the last import's record, when there is one
   bool rec_exists = false;
@@ -190,6 +192,8 @@ void parse_args(int argc, char **argv, Import *im) {
             " (cd, or a word beginning with cas or rec)");
     } else if (opt == 'q') {
       quiet = true;
+    } else if (opt == 'f') {
+      im->forget.push_back(optarg);
     } else {
       fprintf(stderr, USAGE, Prog);
       exit(1);
@@ -226,6 +230,16 @@ void resolve_new_folders(Import *im) {
     if (strpbrk(real, "\n\r") != nullptr)
       die(shown(arg) + ": a line end in its name");
     arg = real;
+  }
+  // A folder to forget is as the record names it, though it may be gone.
+  for (std::string &arg : im->forget) {
+    char real[PATH_MAX], cwd[PATH_MAX];
+    if (realpath(arg.c_str(), real) != nullptr)
+      arg = real;
+    else if (arg[0] != '/' && getcwd(cwd, sizeof cwd) != nullptr)
+      arg = std::string(cwd) + "/" + arg;
+    while (arg.size() > 1 && arg.back() == '/')
+      arg.pop_back();
   }
 }
 
@@ -268,6 +282,15 @@ void read_catalogue(Import *im) {
     die(shown(master) + ": " + strerror(errno));
 }
 
+// The folders but those to forget.
+std::vector<std::string> without(std::vector<std::string> folders,
+                                 const std::vector<std::string> &forget) {
+  for (const std::string &f : forget)
+    folders.erase(std::remove(folders.begin(), folders.end(), f),
+                  folders.end());
+  return folders;
+}
+
 // The folders with new ones last, each once.
 std::vector<std::string> with_new(std::vector<std::string> folders,
                                   const std::vector<std::string> &add) {
@@ -277,14 +300,54 @@ std::vector<std::string> with_new(std::vector<std::string> folders,
   return folders;
 }
 
-// The folders: those remembered, then those new on the command line.
+// A word of a command as the shell must be given it.
+std::string quoted(const std::string &word) {
+  if (!word.empty() &&
+      word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                             "0123456789_./+,:=@%-") == std::string::npos)
+    return word;
+  std::string q = "'";
+  for (char c : word)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The folders: those remembered but those forgotten, then those new on
+// the command line.  A remembered folder that is gone ends the import,
+// with the command that drops it.
 void choose_folders(Import *im) {
-  for (const std::string &f : im->parsed ? im->old.folders : im->glance.folders) {
+  const std::vector<std::string> &before =
+      im->parsed ? im->old.folders : im->glance.folders;
+  for (const std::string &f : im->forget)
+    if (std::find(before.begin(), before.end(), f) == before.end())
+      die(shown(f) + ": not a folder this catalogue was imported from");
+  std::vector<std::string> gone;
+  for (const std::string &f : before) {
+    if (std::find(im->forget.begin(), im->forget.end(), f) != im->forget.end())
+      continue;
     struct stat st;
     if (stat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      die(shown(f) + ": imported before but gone; nothing written "
-          "(remove its R line from " + shown(im->rec_path) + " to drop it)");
-    im->roots.push_back(f);
+      gone.push_back(f);
+    else
+      im->roots.push_back(f);
+  }
+  if (!gone.empty()) {
+    std::string command = "albums-import";
+    if (!im->type.empty())
+      command += " -t " + quoted(im->type);
+    for (const std::string &f : im->forget)
+      command += " -f " + quoted(f);
+    for (const std::string &g : gone)
+      command += " -f " + quoted(g);
+    command += " " + quoted(im->master);
+    for (const std::string &f : im->new_folders)
+      command += " " + quoted(f);
+    for (size_t i = 0; i + 1 < gone.size(); i++)
+      warn(shown(gone[i]) + ": imported before but gone");
+    die(shown(gone.back()) + ": imported before but gone; nothing written (" +
+        (gone.size() == 1 ? "to drop it and its albums: "
+                          : "to drop them and their albums: ") +
+        shown(command) + ")");
   }
   im->roots = with_new(im->roots, im->new_folders);
   if (im->roots.empty())
@@ -297,8 +360,9 @@ void choose_folders(Import *im) {
 // and every file the last import wrote or indexed as it left it.
 bool nothing_changed(Import *im) {
   const Glance &g = im->glance;
-  if (!im->glanced || g.folders != im->roots || im->skipped != 0 ||
-      im->found.size() != g.files.size() || g.written.empty())
+  if (!im->glanced || !g.gapless || g.folders != im->roots ||
+      im->skipped != 0 || im->found.size() != g.files.size() ||
+      g.written.empty())
     return false;
   if (!im->type.empty() &&
       type_before(lines_of_master(im->master_text), g.data_files) != im->type)
@@ -354,6 +418,23 @@ void add_cache_entry(const std::string &rest,
   (*cached)[rest.substr(at)] = e;
 }
 
+// The F lines by path below the imported folder they were found in: a
+// folder moved, or copied, and imported anew is not read again.
+std::unordered_map<std::string, CacheEntry> by_relative_path(
+    const std::unordered_map<std::string, CacheEntry> &cached,
+    const std::vector<std::string> &folders) {
+  std::unordered_map<std::string, CacheEntry> out;
+  out.reserve(cached.size());
+  for (const auto &c : cached)
+    for (const std::string &f : folders)
+      if (c.first.size() > f.size() + 1 && c.first[f.size()] == '/' &&
+          c.first.compare(0, f.size(), f) == 0) {
+        out.emplace(c.first.substr(f.size() + 1), c.second);
+        break;
+      }
+  return out;
+}
+
 // Reads the tags of tracks on threads threads; *errors gets the reason
 // of each file that could not be read (empty for the others).
 void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
@@ -392,10 +473,15 @@ void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
 void read_tracks(Import *im) {
   std::unordered_map<std::string, CacheEntry> cached;
   cached.reserve(im->found.size());
-  for (const RecordOther &o : im->old.others)
+  bool gapless = false;
+  for (const RecordOther &o : im->old.others) {
     if (o.kind == "F")
       add_cache_entry(o.rest, &cached);
+    gapless = gapless || o.kind == "L";
+  }
 
+  std::unordered_map<std::string, CacheEntry> moved;
+  bool moved_made = false;
   std::vector<Track> to_read;
   for (const FoundFile &f : im->found) {
     if (f.path.find_first_of("\n\r") != std::string::npos) {
@@ -404,13 +490,32 @@ void read_tracks(Import *im) {
       continue;
     }
     Track t;
+    const CacheEntry *hit = nullptr;
     auto it = cached.find(f.path);
-    if (it != cached.end() && it->second.size == f.size &&
-        it->second.mtime == f.mtime && parse_cache_line(*it->second.line, &t)) {
+    if (it != cached.end()) {
+      hit = &it->second;
+    } else {
+      if (!moved_made)
+        moved = by_relative_path(cached, im->old.folders);
+      moved_made = true;
+      const std::string &root = im->roots[static_cast<size_t>(f.root)];
+      auto m = f.path.size() > root.size() + 1
+                   ? moved.find(f.path.substr(root.size() + 1))
+                   : moved.end();
+      if (m != moved.end())
+        hit = &m->second;
+    }
+    // A record without its L line counted the encoder's delay and padding
+    // in the lengths of MP3 and M4A files: they are measured again.
+    if (hit != nullptr && hit->size == f.size && hit->mtime == f.mtime &&
+        parse_cache_line(*hit->line, &t) &&
+        (gapless || (t.format != "MP3" && t.format != "M4A"))) {
+      t.path = f.path;
       t.root = f.root;
       im->tracks.push_back(t);
       continue;
     }
+    t = Track();
     t.path = f.path;
     t.root = f.root;
     t.size = f.size;
@@ -489,6 +594,8 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
   rec.data_files = names;
   std::vector<std::string> texts = data_texts(albums, names, &rec);
   std::string new_master = new_master_text(lines, owned_before, names, im->type);
+  // The lengths are those without the encoder's delay and padding.
+  rec.others.push_back({"L", "gapless"});
   // The files as the walk found them, so that the next import can tell
   // an unchanged library by going through the two lists side by side.
   std::unordered_map<std::string_view, const Track *> by_path;
@@ -590,7 +697,8 @@ int main(int argc, char **argv) {
   // they are walked while the record is read, and walked again only when
   // it names others.
   walk.reset(new FolderWalk(
-      with_new(first_folders(im.rec_path), im.new_folders), thread_count()));
+      with_new(without(first_folders(im.rec_path), im.forget), im.new_folders),
+      thread_count()));
   read_catalogue(&im);
   choose_folders(&im);
   if (walk->roots() != im.roots)

@@ -81,8 +81,13 @@ void commit_init() {
   sigemptyset(&sa.sa_mask);
   for (int s : held_signals)
     sigaddset(&sa.sa_mask, s);
-  for (int s : held_signals)
+  for (int s : held_signals) {
+    // One ignored when the program started (nohup) stays ignored.
+    struct sigaction old;
+    if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+      continue;
     sigaction(s, &sa, nullptr);
+  }
   // A file size limit makes writes fail, reported like a full disk,
   // rather than ending the program half-way.
   signal(SIGXFSZ, SIG_IGN);

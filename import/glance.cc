@@ -129,6 +129,9 @@ bool glance_record(const std::string &text, Glance *g) {
       case 'T':
         g->troubles.push_back(rest);
         break;
+      case 'L':
+        g->gapless = true;
+        break;
     }
   }
   return !first;

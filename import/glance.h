@@ -31,6 +31,7 @@ struct Glance {
   std::vector<GlanceFile> files;     // F lines
   std::vector<GlanceStamp> written;  // W lines
   std::vector<std::string_view> troubles;  // T lines
+  bool gapless = false;  // an L line: lengths without encoder delay
 };
 
 // The folders the record at path names right after its first line, where

@@ -1,13 +1,15 @@
 // The tag reader, on TagLib: the file's type gives its format, the
-// property map its tags, the audio properties its length.  MP3 files
-// without a Xing or VBRI header are measured frame by frame instead, as
-// TagLib only estimates their length.
+// property map its tags, the audio properties its length.  Where TagLib
+// counts the encoder's delay and padding in the length (MP3, M4A), or
+// only estimates it (MP3 without a Xing header), the length is taken
+// from what the file says of them.
 #include "tags.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -29,8 +31,11 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/wavpackfile.h>
+#include <taglib/xingheader.h>
 
+#include "intact.h"
 #include "mp3_length.h"
+#include "mp4_edits.h"
 #include "text.h"
 
 namespace {
@@ -112,6 +117,14 @@ int number(const std::string &text) {
   return digits == 0 ? 0 : static_cast<int>(n);
 }
 
+// A length as the catalogue shows it, "m:ss".
+std::string minutes(long ms) {
+  long sec = (ms + 500) / 1000;
+  char text[32];
+  snprintf(text, sizeof text, "%ld:%02ld", sec / 60, sec % 60);
+  return text;
+}
+
 uint32_t le32(const TagLib::ByteVector &v, unsigned at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(v[at])) |
          static_cast<uint32_t>(static_cast<unsigned char>(v[at + 1])) << 8 |
@@ -183,6 +196,29 @@ TagLib::ByteVector comment_block(TagLib::File *f) {
   return TagLib::ByteVector();
 }
 
+// An M4A's length without the encoder's priming and padding: by the
+// iTunSMPB tag (priming, padding and the count of samples between, in
+// hexadecimal), else by the edit list; TagLib's length counts them.
+long m4a_length(TagLib::MP4::File *f, const std::string &path, int rate,
+                long length_ms) {
+  TagLib::MP4::Tag *tag = f->tag();
+  const char *const SMPB = "----:com.apple.iTunes:iTunSMPB";
+  if (tag != nullptr && rate > 0 && tag->contains(SMPB)) {
+    TagLib::StringList v = tag->item(SMPB).toStringList();
+    unsigned zero, priming, padding;
+    unsigned long long samples;
+    if (!v.isEmpty() &&
+        sscanf(v.front().toCString(), "%x %x %x %llx", &zero, &priming,
+               &padding, &samples) == 4 &&
+        samples > 0 && samples < 1ULL << 40)
+      return static_cast<long>((samples * 1000 + rate / 2) / rate);
+  }
+  long edited;
+  if (mp4_edit_length(path, &edited) && edited > 0 && edited <= length_ms + 1)
+    return edited;
+  return length_ms;
+}
+
 }  // namespace
 
 void tags_init() {
@@ -204,6 +240,12 @@ bool read_tags(Track *t, std::string *why) {
     *why = "empty file";
     return false;
   }
+  long has_ms, of_ms;
+  if (cut_short(t->path, &has_ms, &of_ms)) {
+    *why = "cut short: it holds " + minutes(has_ms) + " of its " +
+           minutes(of_ms);
+    return false;
+  }
   TagLib::FileRef ref(t->path.c_str(), true,
                       TagLib::AudioProperties::Average);
   TagLib::File *f = ref.file();
@@ -220,10 +262,19 @@ bool read_tags(Track *t, std::string *why) {
   t->format = format;
   t->length_ms = props->lengthInMilliseconds();
   TagLib::MPEG::File *mpeg = dynamic_cast<TagLib::MPEG::File *>(f);
-  if (mpeg != nullptr && mpeg->audioProperties()->xingHeader() == nullptr) {
-    if (!mp3_length(t->path, &t->length_ms, why))
+  if (mpeg != nullptr) {
+    // A Xing header gives the frame count; without one (or with VBRI's)
+    // every frame header is read.
+    const TagLib::MPEG::XingHeader *xing =
+        mpeg->audioProperties()->xingHeader();
+    bool scan =
+        xing == nullptr || xing->type() != TagLib::MPEG::XingHeader::Xing;
+    if (!mp3_length(t->path, scan, &t->length_ms, why))
       return false;
   }
+  TagLib::MP4::File *mp4 = dynamic_cast<TagLib::MP4::File *>(f);
+  if (mp4 != nullptr)
+    t->length_ms = m4a_length(mp4, t->path, props->sampleRate(), t->length_ms);
   if (t->length_ms <= 0 || props->sampleRate() <= 0) {
     *why = "no audio in it";
     return false;

@@ -133,6 +133,51 @@ Record load_record(const std::string &master) {
   return rec;
 }
 
+// Every file goes into one folder: it is checked before any work, so that
+// a mistyped -o costs no decoding.  Ends the program when it cannot be
+// written into.
+void check_folder(const std::string &dir) {
+  const char *name = dir.empty() ? "." : dir.c_str();
+  struct stat st;
+  if (stat(name, &st) == 0) {
+    if (!S_ISDIR(st.st_mode))
+      errno = ENOTDIR;
+    else if (access(name, W_OK | X_OK) == 0)
+      return;
+  }
+  fatal(1, "%s: %s: %s\n", Prog, name, strerror(errno));
+}
+
+// Once after the cuts whose files are gone: what brings the record up to
+// date.
+void tell_reimport(const std::vector<side_plan> &plans,
+                   const std::string &master) {
+  for (const side_plan &p : plans)
+    for (const side_cut &c : p.cuts)
+      if (c.why.compare(0, 17, "its file is gone:") == 0) {
+        eprintf("%s: files are gone since the import: run albums-import %s "
+                "(naming the folder they moved to, if they moved), then "
+                "render again\n",
+                Prog, master.c_str());
+        return;
+      }
+}
+
+// A cut whose file decodes to more than a second less than the import
+// recorded (a file damaged or cut short since) cannot be rendered.
+void check_lengths(const side_plan &recorded, side_plan *decoded) {
+  for (size_t i = 0; i < decoded->cuts.size(); i++) {
+    side_cut &c = decoded->cuts[i];
+    long had = recorded.cuts[i].ms;
+    if (!c.why.empty() || had - c.ms <= 1000)
+      continue;
+    std::string now = str_time((c.ms + 500) / 1000);
+    std::string of = str_time((had + 500) / 1000);
+    c.why = "decodes to " + now + " of its " + of +
+            ": the file is damaged or cut short";
+  }
+}
+
 // Tells of every cut of the side that cannot be rendered.  True when there
 // was none.
 bool report_missing(const side_plan &p) {
@@ -246,6 +291,7 @@ bool render_audio(std::vector<side_plan> &plans, std::vector<char> &whole,
   std::vector<size_t> job_side;
   for (size_t k = 0; k < sides.size(); k++) {
     size_t s = index[k];
+    check_lengths(plans[s], &sides[k]);
     plans[s] = sides[k];  // lengths by decoding, and the cuts that failed
     if (!report_missing(plans[s])) {
       whole[s] = 0;
@@ -288,6 +334,7 @@ int main(int argc, char **argv) {
   Record rec = load_record(master);
   std::string out_dir = o.dir.empty() ? folder_of(o.save) : o.dir + "/";
   std::string base = base_of(o.save);
+  check_folder(o.dir.empty() ? folder_of(o.save) : o.dir);
 
   std::vector<side_plan> plans = trace_sides(rec);
   if (plans.empty()) {
@@ -302,6 +349,7 @@ int main(int argc, char **argv) {
     if (!whole[s])
       complete = false;
   }
+  tell_reimport(plans, master);
   if (o.audio && !render_audio(plans, whole, out_dir, base, o))
     complete = false;
 

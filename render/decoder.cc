@@ -3,6 +3,9 @@
 // stereo float by libswresample.  Every failure becomes a plain reason.
 #include "decoder.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -43,6 +46,8 @@ struct decoding {
   int in_format = -1;
   AVChannelLayout in_layout{};
   std::vector<float> out;
+  long long limit = -1;  // output frames the stream holds; -1: to its end
+  long long given = 0;   // output frames handed to the sink
   const audio_sink *sink = nullptr;
   bool stopped = false;  // the sink said stop
 
@@ -55,6 +60,31 @@ struct decoding {
     avformat_close_input(&fmt);
   }
 };
+
+// An MP4's audio ends where its iTunSMPB tag (priming, padding and the
+// count of samples between, in hexadecimal) or else its edit list says:
+// the library skips the encoder's priming at the start but plays the
+// last frame whole, the encoder's padding with it.  The importer counts
+// the same length.
+void set_limit(decoding &d) {
+  const AVStream *st = d.fmt->streams[d.stream];
+  int rate = st->codecpar->sample_rate;
+  if (strstr(d.fmt->iformat->name, "mp4") == nullptr || rate <= 0)
+    return;
+  long long samples = -1;
+  const AVDictionaryEntry *e =
+      av_dict_get(d.fmt->metadata, "iTunSMPB", nullptr, 0);
+  unsigned zero, priming, padding;
+  unsigned long long n;
+  if (e != nullptr &&
+      sscanf(e->value, "%x %x %x %llx", &zero, &priming, &padding, &n) == 4 &&
+      n > 0 && n < 1ULL << 40)
+    samples = static_cast<long long>(n);
+  else if (st->duration > 0)
+    samples = av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
+  if (samples > 0)
+    d.limit = av_rescale(samples, OUT_RATE, rate);
+}
 
 bool open_stream(decoding &d, const char *path, std::string *why) {
   int rc = avformat_open_input(&d.fmt, path, nullptr, nullptr);
@@ -90,6 +120,7 @@ bool open_stream(decoding &d, const char *path, std::string *why) {
     *why = av_reason(rc);
     return false;
   }
+  set_limit(d);
   return true;
 }
 
@@ -133,6 +164,9 @@ bool convert(decoding &d, const uint8_t **in, int in_frames) {
   int n = swr_convert(d.swr, &out, room, in, in_frames);
   if (n < 0)
     return false;
+  if (d.limit >= 0 && n > d.limit - d.given)
+    n = static_cast<int>(std::max(0LL, d.limit - d.given));
+  d.given += n;
   if (n > 0 && !(*d.sink)(d.out.data(), n)) {
     d.stopped = true;
     return false;

@@ -32,15 +32,24 @@ void on_signal(int sig) {
   raise(sig);
 }
 
+// A signal ignored when the program started (by nohup, or a shell for a
+// background job) stays ignored.
+void catch_signal(int sig) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+    return;
+  signal(sig, on_signal);
+}
+
 void install_handlers() {
   static bool done = false;
   if (done)
     return;
   done = true;
   set_exit_handler([](int) { remove_all(); });
-  signal(SIGINT, on_signal);
-  signal(SIGTERM, on_signal);
-  signal(SIGHUP, on_signal);
+  catch_signal(SIGINT);
+  catch_signal(SIGTERM);
+  catch_signal(SIGHUP);
   // A file past the size limit is a failed write to report, as a full
   // disk is, not a signal that ends the program with the file half made.
   signal(SIGXFSZ, SIG_IGN);

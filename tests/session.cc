@@ -141,3 +141,55 @@ std::string source_file(const std::string &relative) {
   s << f.rdbuf();
   return s.str();
 }
+
+Run run_hung_up(const std::string &program,
+                const std::vector<std::string> &args, const std::string &cwd) {
+  FILE *out = tmpfile();
+  FILE *err = tmpfile();
+  if (!out || !err)
+    throw std::runtime_error("tmpfile failed");
+  fflush(stdout);
+  fflush(stderr);
+  // Blocked until the child ignores it: the first hangup may come at once.
+  sigset_t hup, old;
+  sigemptyset(&hup);
+  sigaddset(&hup, SIGHUP);
+  sigprocmask(SIG_BLOCK, &hup, &old);
+  pid_t pid = fork();
+  if (pid < 0)
+    throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    signal(SIGHUP, SIG_IGN);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    int null = open("/dev/null", O_RDONLY);
+    if (chdir(cwd.c_str()) != 0 || null < 0)
+      _exit(127);
+    dup2(null, 0);
+    dup2(fileno(out), 1);
+    dup2(fileno(err), 2);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &a : args)
+      argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  int wstatus = 0;
+  const int kTicksPerSecond = 1000;
+  for (int tick = 0;; tick++) {
+    pid_t done = waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR))
+      break;
+    kill(pid, tick == kSessionSeconds * kTicksPerSecond ? SIGKILL : SIGHUP);
+    usleep(1000000 / kTicksPerSecond);
+  }
+  Run r;
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.out = slurp_fd(fileno(out));
+  r.err = slurp_fd(fileno(err));
+  fclose(out);
+  fclose(err);
+  return r;
+}

@@ -46,6 +46,12 @@ Run run_program(const std::string &program,
                 const std::vector<std::string> &args,
                 const std::string &input, const std::string &cwd);
 
+// Runs program as run_program does (no input), but started with SIGHUP
+// ignored, as nohup starts it, and sent SIGHUP every millisecond until it
+// ends.
+Run run_hung_up(const std::string &program,
+                const std::vector<std::string> &args, const std::string &cwd);
+
 // The contents of a file of the source tree, such as a fixture.
 std::string source_file(const std::string &relative);
 

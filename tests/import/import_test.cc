@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <taglib/mp4file.h>
+
 #include "audio.h"
 #include "session.h"
 
@@ -148,6 +150,112 @@ TEST(Formats, VbrMp3WithoutXingHeaderIsMeasuredNotEstimated) {
             " Long Quiet|0:40\n");
 }
 
+// The samples ffmpeg decodes of a file, at its own rate, in milliseconds.
+double ffmpeg_ms(const std::string &path, int rate) {
+  ::Run r = run_program("/usr/bin/ffmpeg",
+                        {"-nostdin", "-loglevel", "error", "-i", path, "-ac",
+                         "1", "-ar", std::to_string(rate), "-f", "s16le", "-"},
+                        "", "/");
+  return r.status == 0 ? r.out.size() / 2 * 1000.0 / rate : -1;
+}
+
+// The length the record gives the file at path, from its F line
+// (F|size|mtime|format|length|...|path); -1 when there is none.
+long recorded_ms(const ScratchDir &dir, const std::string &path) {
+  std::string rec = dir.read("music.imp");
+  std::string tail = "|" + path + "\n";
+  for (size_t at = rec.find("\nF|"); at != std::string::npos;
+       at = rec.find("\nF|", at + 1)) {
+    size_t end = rec.find('\n', at + 1);
+    std::string line = rec.substr(at + 1, end - at);
+    if (line.size() < tail.size() ||
+        line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
+    size_t bar = 0;
+    for (int i = 0; i < 4; i++)
+      bar = line.find('|', bar) + 1;
+    return std::atol(line.c_str() + bar);
+  }
+  return -1;
+}
+
+TEST(Formats, AnM4aTimedByItsTagIsTheLengthDecoded) {
+  // No edit list; the iTunSMPB tag gives the priming (1024), the padding
+  // and the samples between, as some encoders write it.
+  ScratchDir dir;
+  dir.write("src.wav", wav_bytes(2.6, 44100));
+  dir.write("lib/a.m4a", "");
+  ASSERT_EQ(run_program("/usr/bin/ffmpeg",
+                        {"-nostdin", "-loglevel", "error", "-y", "-i",
+                         "src.wav", "-c:a", "aac", "-use_editlist", "0",
+                         "lib/a.m4a"},
+                        "", dir.path()).status, 0);
+  {
+    TagLib::MP4::File f(dir.file("lib/a.m4a").c_str());
+    f.tag()->setItem("----:com.apple.iTunes:iTunSMPB",
+                     TagLib::StringList(" 00000000 00000400 0000001C "
+                                        "000000000001BFE4 00000000 00000000"));
+    ASSERT_TRUE(f.save());
+  }
+  // The fixture shows the fault: TagLib counts priming and padding.
+  EXPECT_GT(taglib_length_ms(dir.file("lib/a.m4a")), 2620);
+  ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  long ms = recorded_ms(dir, dir.file("lib/a.m4a"));
+  EXPECT_EQ(ms, 2600);  // 0x1BFE4 samples at 44.1 kHz
+  EXPECT_NEAR(ms, ffmpeg_ms(dir.file("lib/a.m4a"), 44100), 1.0);
+}
+
+TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
+  struct {
+    const char *name;
+    Kind kind;
+    const char *err;
+  } cases[] = {
+      {"a.flac", Kind::FLAC, "cut short: it holds 0:03 of its 0:12"},
+      {"a.wav", Kind::WAV, "cut short: it holds 0:06 of its 0:12"},
+      {"a.aiff", Kind::AIFF, "cut short: it holds 0:00 of its 0:01"},
+  };
+  for (const auto &c : cases) {
+    ScratchDir dir;
+    make_tagged(dir, "lib/good/1.flac", Kind::FLAC,
+                album_tags("Nora", "Lamp", "Hail", 1));
+    // A noisy FLAC: frames of some size, so that a cut leaves many.
+    std::string name = std::string("lib/bad/") + c.name;
+    if (c.kind == Kind::FLAC) {
+      std::string wav;
+      for (unsigned i = 0, s = 9; i < 12 * 8000; i++) {
+        s = s * 1103515245 + 12345;
+        wav += static_cast<char>(s >> 16);
+        wav += static_cast<char>(s >> 24);
+      }
+      dir.write(name + ".wav", wav_bytes(12).substr(0, 44) + wav);
+      ASSERT_EQ(run_program("/usr/bin/flac", {"-s", "-f", "-o", name, name + ".wav"},
+                            "", dir.path()).status, 0);
+      unlink(dir.file(name + ".wav").c_str());
+    } else {
+      make_audio(dir, name, c.kind, 12);
+    }
+    std::string whole = dir.read(name);
+    size_t keep = c.kind == Kind::FLAC ? whole.size() / 4
+                  : c.kind == Kind::WAV ? whole.size() / 2
+                                        : whole.size() / 3;
+    dir.write(name, whole.substr(0, keep));
+    ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+    EXPECT_EQ(r.err, "albums-import: " + dir.file(name) + ": " + c.err +
+                         "; skipped\n"
+                         "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 "
+                         "file in 1 folder; 1 file skipped\n")
+        << c.name;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||FLAC|good\n Hail|0:01\n");
+    // Whole, the same file is imported.
+    dir.write(name, whole);
+    r = run_import(dir, {"-q", "music.mst"});
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+  }
+}
+
 TEST(Text, TagsAreMendedInTheCatalogue) {
   ScratchDir dir;
   make_tagged(dir, "lib/a/1.flac", Kind::FLAC,
@@ -231,6 +339,35 @@ TEST(Reimport, AddsChangesAndRemovesAndReadsOnlyWhatChanged) {
             " Retitled|0:01\n"
             "Kestrel|Delta||FLAC|Delta\n"
             " New|0:01\n");
+}
+
+TEST(Reimport, LengthsCountedWithTheEncodersSilenceAreMeasuredAgain) {
+  ScratchDir dir;
+  make_tagged(dir, "lib/1.mp3", Kind::MP3, album_tags("Kestrel", "Alpha", "One", 1), 2.6);
+  make_tagged(dir, "lib/2.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "Two", 2), 2.6);
+  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+  long exact = recorded_ms(dir, dir.file("lib/1.mp3"));
+  EXPECT_NEAR(exact, 2600, 1);
+  // The record of an earlier import: no L line, the MP3's delay and
+  // padding counted.
+  std::string rec = dir.read("music.imp");
+  rec.erase(rec.find("L|gapless\n"), 10);
+  size_t at = rec.find("|MP3|" + std::to_string(exact) + "|");
+  ASSERT_NE(at, std::string::npos);
+  rec.replace(at, 10, "|MP3|2638|");
+  dir.write("music.imp", rec);
+  // The FLAC is not read again: its bytes may be anything.
+  std::string path = dir.file("lib/2.flac");
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  dir.write("lib/2.flac", std::string(static_cast<size_t>(st.st_size), 'x'));
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ::Run r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 2 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(recorded_ms(dir, dir.file("lib/1.mp3")), exact);
+  EXPECT_NE(dir.read("music.imp").find("\nL|gapless\n"), std::string::npos);
 }
 
 TEST(Reimport, EditsToTheCatalogueAreNoticedWhenNoAudioFileChanged) {
@@ -484,7 +621,7 @@ TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
        "albums-import: invalid type tape (cd, or a word beginning with cas or rec)\n"},
       {{"music", "lib"},
        "albums-import: music: the master file's name needs an extension, such as music.mst\n"},
-      {{}, "Usage: albums-import [-h] [-q] [-t type] master [folder ...]\n"},
+      {{}, "Usage: albums-import [-h] [-q] [-f folder] [-t type] master [folder ...]\n"},
   };
   for (const auto &c : cases) {
     ScratchDir dir;
@@ -499,15 +636,91 @@ TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
 
 TEST(BadInput, AFolderImportedBeforeAndNowGoneStopsTheImport) {
   ScratchDir dir;
-  make_audio(dir, "lib/1.wav", Kind::WAV);
-  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+  make_audio(dir, "old lib/1.wav", Kind::WAV);
+  make_audio(dir, "lib2/1.wav", Kind::WAV);
+  ASSERT_EQ(run_import(dir, {"music.mst", "old lib", "lib2"}).status, 0);
   std::string before = snapshot(dir);
-  ASSERT_EQ(rename(dir.file("lib").c_str(), dir.file("moved").c_str()), 0);
+  ASSERT_EQ(rename(dir.file("old lib").c_str(), dir.file("moved").c_str()), 0);
+  std::string way_out = "albums-import: " + dir.path() + "/old lib: imported "
+                        "before but gone; nothing written (to drop it and its "
+                        "albums: albums-import -f '" + dir.path() + "/old lib' ";
   ::Run r = run_import(dir, {"music.mst"});
-  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/lib: imported before but gone; "
-                   "nothing written (remove its R line from music.imp to drop it)\n");
+  EXPECT_EQ(r.err, way_out + "music.mst)\n");
+  EXPECT_EQ(r.status, 1);
+  // The folder it moved to, named: the command names it too.
+  r = run_import(dir, {"-t", "cas", "music.mst", "moved"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/old lib: imported before "
+                   "but gone; nothing written (to drop it and its albums: "
+                   "albums-import -t cas -f '" + dir.path() + "/old lib' "
+                   "music.mst " + dir.path() + "/moved)\n");
+  EXPECT_EQ(r.status, 1);
+  // Both gone: each named, the command drops both.
+  ASSERT_EQ(rename(dir.file("lib2").c_str(), dir.file("moved2").c_str()), 0);
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/old lib: imported before but gone\n"
+                   "albums-import: " + dir.path() + "/lib2: imported before but gone; "
+                   "nothing written (to drop them and their albums: albums-import -f '" +
+                   dir.path() + "/old lib' -f " + dir.path() + "/lib2 music.mst)\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(snapshot(dir), before);
+}
+
+TEST(Reimport, AFolderForgottenTakesItsAlbumsAway) {
+  ScratchDir dir;
+  make_tagged(dir, "a/1.flac", Kind::FLAC, album_tags("Nora", "Lamp", "Hail", 1));
+  make_tagged(dir, "b/1.flac", Kind::FLAC, album_tags("Kestrel", "Wire", "Rain", 1));
+  ASSERT_EQ(run_import(dir, {"music.mst", "a", "b"}).status, 0);
+  std::string before = snapshot(dir);
+  ::Run r = run_import(dir, {"-f", "nowhere", "music.mst"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() +
+                       "/nowhere: not a folder this catalogue was imported from\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(snapshot(dir), before);
+  r = run_import(dir, {"-f", "b/", "music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 1 gone) from 1 file in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||FLAC|.\n Hail|0:01\n");
+  // Forgotten for good: the next import does without it.
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 1 file in 1 folder\n");
+}
+
+TEST(Reimport, AMovedLibraryIsNotReadAgain) {
+  ScratchDir dir;
+  for (const char *album : {"Alpha", "Beta"})
+    for (int t = 1; t <= 3; t++)
+      make_tagged(dir, std::string("Library/") + album + "/" + std::to_string(t) + ".flac",
+                  Kind::FLAC, album_tags("Kestrel", album, "Song " + std::to_string(t), t));
+  ASSERT_EQ(run_import(dir, {"music.mst", "Library"}).status, 0);
+  std::string data = dir.read("music-import-01.dat");
+  ASSERT_EQ(rename(dir.file("Library").c_str(), dir.file("Music").c_str()), 0);
+  // Every file but one keeps its size and time, and its tags can no
+  // longer be read: read again, it would be skipped.
+  for (const char *album : {"Alpha", "Beta"})
+    for (int t = 1; t <= 3; t++) {
+      std::string name = std::string("Music/") + album + "/" + std::to_string(t) + ".flac";
+      struct stat st;
+      ASSERT_EQ(stat(dir.file(name).c_str(), &st), 0);
+      dir.write(name, std::string(static_cast<size_t>(st.st_size), 'x'));
+      struct timespec times[2] = {st.st_atim, st.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, dir.file(name).c_str(), times, 0), 0);
+    }
+  make_tagged(dir, "Music/Beta/3.flac", Kind::FLAC, album_tags("Kestrel", "Beta", "Retitled", 3));
+  ::Run r = run_import(dir, {"music.mst", "Music"});
+  std::string command = "albums-import -f " + dir.path() + "/Library music.mst " +
+                        dir.path() + "/Music";
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/Library: imported before but gone; "
+                   "nothing written (to drop it and its albums: " + command + ")\n");
+  EXPECT_EQ(r.status, 1);
+  r = run_program("/bin/sh", {"-c", "PATH=" + std::string(IMPORT_BIN).substr(
+                                   0, std::string(IMPORT_BIN).rfind('/')) + ":$PATH; " + command},
+                  "", dir.path());
+  EXPECT_EQ(r.err, "music.mst: 2 albums (2 new, 0 changed, 2 gone) from 6 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  size_t at = data.find(" Song 3|", data.find("Beta"));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(dir.read("music-import-01.dat"), data.replace(at, 8, " Retitled|"));
+  EXPECT_EQ(dir.read("music.imp").find("Library"), std::string::npos);
 }
 
 TEST(Limits, FiveHundredAlbumsAFileThenTheNext) {
@@ -646,6 +859,19 @@ TEST(AllOrNothing, AnInterruptedImportLeavesTheCatalogueWholeAndTheNextOneWorks)
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(snapshot(dir), after);
   EXPECT_EQ(extra_files(dir), "");
+}
+
+TEST(AllOrNothing, AHangupIgnoredAtStartStaysIgnored) {
+  ScratchDir dir;
+  for (int a = 0; a < 4; a++)
+    for (int t = 1; t <= 5; t++)
+      make_tagged(dir, "lib/" + std::to_string(a) + "/" + std::to_string(t) + ".flac",
+                  Kind::FLAC, album_tags("Nora", "Album " + std::to_string(a), "Song", t), 0.2);
+  ::Run r = run_hung_up(IMPORT_BIN, {"music.mst", "lib"}, dir.path());
+  EXPECT_EQ(r.err, "music.mst: 4 albums (4 new, 0 changed, 0 gone) from 20 files in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music.mst"), "music-import-01.dat|cd\n");
+  EXPECT_EQ(temp_files(dir), "");
 }
 
 // The lock is the master file itself, or its folder while there is no

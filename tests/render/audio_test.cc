@@ -3,6 +3,7 @@
 // loudness matched, the peak limited), every format decoded, and the
 // refusals that leave no partial file.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -143,6 +144,59 @@ TEST_F(RenderTape, UndecodableCutDropsItsSideOnly) {
   EXPECT_EQ(r.out,
             "Side 3: 1 cuts, 00:06 with gaps and leader, 44:54 left on a "
             "45:00 side\n");
+  EXPECT_FALSE(tape::temp_left(dir));
+}
+
+TEST_F(RenderTape, FileCutShortSinceTheImportDropsItsSide) {
+  // Low was imported at 6 s; its file now holds the first 2.
+  std::string wav = audio::wav_bytes(audio::tone(440, 6, 44100, 2, -12));
+  dir.write("low.wav", wav.substr(0, 44 + 2 * R * 4));
+  record.replace(record.find("|2000|Low|"), 10, "|6000|Low|");
+  save({{"", "", {low, high}}, {"", "", {high}}});
+  ::Run r = render({"-a"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "albums-render: side 1, cut 1 (Low): decodes to 00:02 of its "
+            "00:06: the file is damaged or cut short\n");
+  EXPECT_EQ(r.out,
+            "Side 2: 1 cuts, 00:05 with gaps and leader, 44:55 left on a "
+            "45:00 side\n");
+  EXPECT_FALSE(dir.exists("t-side1.wav"));
+  EXPECT_FALSE(dir.exists("t-side1.m3u8"));
+  EXPECT_TRUE(dir.exists("t-side2.wav"));
+  EXPECT_FALSE(tape::temp_left(dir));
+  // A second short is within what a decoder may differ by.
+  record.replace(record.find("|6000|Low|"), 10, "|3000|Low|");
+  save({{"", "", {low}}});
+  r = render({"-a"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(dir.exists("t-side1.wav"));
+}
+
+TEST_F(RenderTape, AMissingOutputFolderIsRefusedBeforeAnyDecoding) {
+  // Two minutes to decode twice: long enough to tell.
+  dir.write("low.wav", audio::wav_bytes(audio::tone(440, 120, 44100, 2, -12)));
+  save({{"", "", {low, low, low}}});
+  auto start = std::chrono::steady_clock::now();
+  ::Run r = render({"-a", "-o", "nodir"});
+  double secs = std::chrono::duration<double>(
+                    std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "albums-render: nodir: No such file or directory\n");
+  EXPECT_LT(secs, 0.3);
+}
+
+TEST_F(RenderTape, AHangupIgnoredAtStartStaysIgnored) {
+  save({{"", "", {low, high}}});
+  // A minute of leader: the hangups also come while the file is written.
+  ::Run r = run_hung_up(RENDER_BIN, {"-a", "-l", "60", "-g", "1", "t.dmp"},
+                        dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "Side 1: 2 cuts, 01:04 with gaps and leader, 43:56 left on a "
+            "45:00 side\n");
+  EXPECT_EQ(audio::read_wav(dir.read("t-side1.wav")).frames(), 64 * R);
   EXPECT_FALSE(tape::temp_left(dir));
 }
 

@@ -2,9 +2,12 @@
 // an album kept and its cuts laid on side 1 in albums, the plan saved, and
 // the side rendered from the files the import recorded.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "audio_files.h"
+#include "decoder.h"
 #include "session.h"
 
 namespace {
@@ -55,6 +58,79 @@ TEST(ImportPlanRender, RendersTheSideAlbumsPlannedFromImportedFiles) {
   EXPECT_NEAR(audio::frequency(out, 44100 + 10000, 2 * 44100 - 10000), 300, 3);
   EXPECT_NEAR(audio::frequency(out, 3 * 44100 + 10000, 4 * 44100 - 10000), 600,
               6);
+}
+
+// The length in milliseconds of every cut line of an import record, by
+// its file's path.
+std::map<std::string, long> recorded_lengths(const std::string &record) {
+  std::map<std::string, long> ms;
+  for (size_t at = 0; at < record.size();) {
+    size_t end = record.find('\n', at);
+    std::string line = record.substr(at, end - at);
+    at = end == std::string::npos ? record.size() : end + 1;
+    if (line.compare(0, 2, "C|") != 0)
+      continue;
+    size_t bar = 0;
+    for (int i = 0; i < 4; i++)
+      bar = line.find('|', bar) + 1;
+    long length = std::atol(line.c_str() + bar);
+    for (int i = 0; i < 2; i++)
+      bar = line.find('|', bar) + 1;
+    ms[line.substr(bar)] = length;
+  }
+  return ms;
+}
+
+// The milliseconds the renderer decodes of a file; -1 when it cannot.
+double decoded_ms(const std::string &path) {
+  long long frames = 0;
+  std::string why;
+  bool ok = decode_file(path.c_str(), [&](const float *, long n) {
+    frames += n;
+    return true;
+  }, &why);
+  return ok ? frames * 1000.0 / OUT_RATE : -1;
+}
+
+TEST(ImportPlanRender, TheImportedLengthIsTheLengthTheRenderDecodes) {
+  struct {
+    const char *name;
+    bool exact;  // the file says what the encoder added
+  } cases[] = {
+      {"lame.mp3", true},    // a LAME tag: delay and padding
+      {"plain.mp3", false},  // no Xing header, no LAME tag
+      {"edits.m4a", true},   // an edit list
+      {"tone.m4a", true},    // an edit list at 8 kHz: padding of 80 ms
+      {"pre.opus", true},    // pre-skip and the last page's position
+      {"vorbis.ogg", true},
+      {"whole.flac", true},
+  };
+  ScratchDir dir;
+  dir.write("src.wav", audio::wav_bytes(audio::tone(440, 2.6, 44100, 2, -12)));
+  for (const auto &c : cases) {
+    std::string name = c.name, out = "music/" + name;
+    dir.write(out, "");
+    if (name == "plain.mp3")
+      ASSERT_EQ(run_program("/usr/bin/lame", {"--quiet", "-t", "src.wav", out},
+                            "", dir.path()).status, 0);
+    else if (name == "tone.m4a")
+      dir.write(out, source_file("tests/import/fixtures/tone.m4a"));
+    else
+      ASSERT_TRUE(audio::encode(dir, "src.wav", out)) << name;
+  }
+  ::Run r = run_program(IMPORT_BIN, {"-q", "music.mst", "music"}, "",
+                        dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::map<std::string, long> ms = recorded_lengths(dir.read("music.imp"));
+  for (const auto &c : cases) {
+    std::string path = dir.file(std::string("music/") + c.name);
+    ASSERT_EQ(ms.count(path), 1u) << c.name;
+    EXPECT_NEAR(ms[path], decoded_ms(path), 1.0) << c.name;
+    if (c.exact) {
+      EXPECT_NEAR(ms[path], std::string(c.name) == "tone.m4a" ? 1200 : 2600,
+                  1.0) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -203,7 +203,21 @@ TEST_F(Refusals, NothingWritten) {
        {}},
       {"output folder missing", [](RenderTape &t) { t.save({{"", "", {t.low}}}); },
        {"-o", "nodir", "t.dmp"}, 1,
-       "albums-render: nodir/t-side1.m3u8: No such file or directory\n", {}},
+       "albums-render: nodir: No such file or directory\n", {}},
+      {"output folder a file", [](RenderTape &t) { t.save({{"", "", {t.low}}}); },
+       {"-o", "t.dmp", "t.dmp"}, 1, "albums-render: t.dmp: Not a directory\n",
+       {}},
+      // Checked before the cuts are decoded: the cut that does not decode
+      // is never reached.
+      {"output folder missing, with audio",
+       [](RenderTape &t) {
+         t.dir.write("junk.mp3", std::string(4000, 'j'));
+         t.record.replace(t.record.find(t.dir.file("high.flac")),
+                          t.dir.file("high.flac").size(), t.dir.file("junk.mp3"));
+         t.save({{"", "", {t.low, t.high}}});
+       },
+       {"-a", "-o", "nodir", "t.dmp"}, 1,
+       "albums-render: nodir: No such file or directory\n", {}},
       {"record unreadable",
        [](RenderTape &t) {
          t.record += "C|cd.dat|1|x|1000|Odd|/x.wav\n";
@@ -255,8 +269,28 @@ TEST_F(Refusals, MissingCutDropsItsSide) {
        },
        {"t.dmp"}, 2,
        "albums-render: side 2, cut 2 (High): its file is gone: "
-       "@/high.flac: No such file or directory\n",
+       "@/high.flac: No such file or directory\n"
+       "albums-render: files are gone since the import: run albums-import "
+       "cat.mst (naming the folder they moved to, if they moved), then "
+       "render again\n",
        {"t-side1.m3u8"}},
+      {"files gone, told once what to run",
+       [](RenderTape &t) {
+         t.save({{"", "", {t.low}}, {"", "", {t.low, t.high}}});
+         remove(t.dir.file("high.flac").c_str());
+         remove(t.dir.file("low.wav").c_str());
+       },
+       {"t.dmp"}, 2,
+       "albums-render: side 1, cut 1 (Low): its file is gone: "
+       "@/low.wav: No such file or directory\n"
+       "albums-render: side 2, cut 1 (Low): its file is gone: "
+       "@/low.wav: No such file or directory\n"
+       "albums-render: side 2, cut 2 (High): its file is gone: "
+       "@/high.flac: No such file or directory\n"
+       "albums-render: files are gone since the import: run albums-import "
+       "cat.mst (naming the folder they moved to, if they moved), then "
+       "render again\n",
+       {}},
       {"cut typed in by hand on an imported album",
        [](RenderTape &t) {
          tape::Entry extra{0, 5, 60, "Encore", ""};
