@@ -179,7 +179,10 @@ void parse_args(int argc, char **argv, Import *im) {
   int opt;
   static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                         {nullptr, 0, nullptr, 0}};
-  while ((opt = getopt_long(argc, argv, "ht:q", long_options, nullptr)) !=
+  // Option errors name the program as every other message does, not by
+  // the path it was started with.
+  opterr = 0;
+  while ((opt = getopt_long(argc, argv, "ht:qf:", long_options, nullptr)) !=
          -1) {
     if (opt == 'h') {
       printf(USAGE, Prog);
@@ -195,6 +198,12 @@ void parse_args(int argc, char **argv, Import *im) {
     } else if (opt == 'f') {
       im->forget.push_back(optarg);
     } else {
+      if (optopt == 't' || optopt == 'f')
+        fprintf(stderr, "%s: option -%c needs a value\n", Prog, optopt);
+      else if (optopt != 0)
+        fprintf(stderr, "%s: invalid option -- '%c'\n", Prog, optopt);
+      else
+        fprintf(stderr, "%s: invalid option %s\n", Prog, argv[optind - 1]);
       fprintf(stderr, USAGE, Prog);
       exit(1);
     }

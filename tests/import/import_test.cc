@@ -622,6 +622,12 @@ TEST(BadInput, NothingIsWrittenWhenTheCommandCannotBeDone) {
       {{"music", "lib"},
        "albums-import: music: the master file's name needs an extension, such as music.mst\n"},
       {{}, "Usage: albums-import [-h] [-q] [-f folder] [-t type] master [folder ...]\n"},
+      {{"-x", "music.mst", "lib"},
+       "albums-import: invalid option -- 'x'\n"
+       "Usage: albums-import [-h] [-q] [-f folder] [-t type] master [folder ...]\n"},
+      {{"music.mst", "lib", "-f"},
+       "albums-import: option -f needs a value\n"
+       "Usage: albums-import [-h] [-q] [-f folder] [-t type] master [folder ...]\n"},
   };
   for (const auto &c : cases) {
     ScratchDir dir;
