@@ -428,9 +428,11 @@ TEST_F(Mkindex, LongLinesAndBinaryBytesAreReadInPieces) {
             "flds[0] >>\xff\x01<<\n"
             "3 entries found\n");
   // The piece after 511 bytes of the cut line counts as an album line.
+  // The bytes of the second are no UTF-8: 0xFF is the Latin-1 y with
+  // diaeresis.
   EXPECT_EQ(dir.read("cat.kar"),
             "c           |000|001|511\n"
-            "            |000|002|603\n"
+            "y           |000|002|603\n"
             "ky          |000|003|630\n" +
                 trailer("003"));
   EXPECT_EQ(r.err, running(1) +
