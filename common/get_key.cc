@@ -115,21 +115,29 @@ static bool letter_or_digit(utf8proc_int32_t cp) {
   }
 }
 
-// The key of the len bytes at str, a text with bytes above 127, written
-// to out with room for max bytes; returns the number written.  Each
-// character is folded (compatibility forms, case, accents stripped, the
-// Latin letters above spelt out); what is then ASCII takes the rule of
-// the key alphabet, and the letters and digits of other scripts are kept.
-static int fold_key(const char *str, size_t len, char *out, int max) {
-  std::string latin1;
-  if (!valid_utf8(str, len)) {
-    latin1 = text_utf8(str, len);
-    str = latin1.data();
-    len = latin1.size();
+static const utf8proc_option_t fold_options = static_cast<utf8proc_option_t>(
+    UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
+    UTF8PROC_STRIPMARK);
+
+// Adds to the key a code point as folding leaves it: a Latin letter
+// spelt out, ASCII by the rule of the key alphabet, a letter or digit of
+// another script kept; anything else dropped.
+static void put_folded(struct key_out *k, utf8proc_int32_t cp) {
+  if (const char *spelt = latin_letter(cp)) {
+    for (; *spelt != '\0'; spelt++)
+      put_ascii(k, static_cast<unsigned char>(*spelt));
+  } else if (cp < 128) {
+    put_ascii(k, static_cast<unsigned char>(cp));
+  } else if (letter_or_digit(cp)) {
+    put_other(k, cp);
   }
-  const utf8proc_option_t options = static_cast<utf8proc_option_t>(
-      UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
-      UTF8PROC_STRIPMARK);
+}
+
+// The key of the len bytes at str, valid UTF-8, folded as one text:
+// compatibility forms, case, accents stripped, and what is left composed
+// again (Hangul jamo into syllables).  Written to out with room for max
+// bytes; returns the number written.
+static int fold_text(const char *str, size_t len, char *out, int max) {
   const utf8proc_uint8_t *bytes =
       reinterpret_cast<const utf8proc_uint8_t *>(str);
   const utf8proc_ssize_t slen = static_cast<utf8proc_ssize_t>(len);
@@ -137,24 +145,135 @@ static int fold_key(const char *str, size_t len, char *out, int max) {
   std::vector<utf8proc_int32_t> big;
   utf8proc_int32_t *cps = small;
   utf8proc_ssize_t count = utf8proc_decompose(bytes, slen, small, LINELEN,
-                                              options);
+                                              fold_options);
   if (count > LINELEN) {
     big.resize(static_cast<size_t>(count));
     cps = big.data();
-    count = utf8proc_decompose(bytes, slen, cps, count, options);
+    count = utf8proc_decompose(bytes, slen, cps, count, fold_options);
   }
   if (count > 0)
-    count = utf8proc_normalize_utf32(cps, count, options);
+    count = utf8proc_normalize_utf32(cps, count, fold_options);
   struct key_out k = {out, 0, max, -1, false};
-  for (utf8proc_ssize_t i = 0; i < count && !k.full; i++) {
-    utf8proc_int32_t cp = cps[i];
-    if (const char *spelt = latin_letter(cp)) {
-      for (; *spelt != '\0'; spelt++)
-        put_ascii(&k, static_cast<unsigned char>(*spelt));
-    } else if (cp < 128) {
+  for (utf8proc_ssize_t i = 0; i < count && !k.full; i++)
+    put_folded(&k, cps[i]);
+  return k.n;
+}
+
+// What one character folds to on its own, as far as a key takes it: the
+// ASCII key characters and other letters and digits it gives, in order.
+// Characters are folded once and kept here, since a catalogue uses few.
+enum { FOLDED_MAX = 6, FOLD_CACHE = 4096 };
+struct folded_char {
+  utf8proc_int32_t cp;  // the character; 0 for an empty entry
+  // How many of out it gives, or -1 when it cannot be folded alone: it
+  // gives more than FOLDED_MAX, or Hangul jamo, which compose with the
+  // characters beside them.
+  int n;
+  utf8proc_int32_t out[FOLDED_MAX];
+};
+static struct folded_char fold_cache[FOLD_CACHE];
+
+static bool hangul_jamo(utf8proc_int32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x11ff) || (cp >= 0xa960 && cp <= 0xa97f) ||
+         (cp >= 0xd7b0 && cp <= 0xd7ff);
+}
+
+static void fold_char(utf8proc_int32_t cp, struct folded_char *f) {
+  f->cp = cp;
+  f->n = -1;
+  utf8proc_uint8_t bytes[4];
+  utf8proc_ssize_t len = utf8proc_encode_char(cp, bytes);
+  utf8proc_int32_t cps[32];
+  utf8proc_ssize_t count = utf8proc_decompose(bytes, len, cps, 32,
+                                              fold_options);
+  if (count < 0 || count > 32)
+    return;
+  count = utf8proc_normalize_utf32(cps, count, fold_options);
+  int n = 0;
+  for (utf8proc_ssize_t i = 0; i < count; i++) {
+    if (hangul_jamo(cps[i]))
+      return;
+    const char *spelt = latin_letter(cps[i]);
+    for (; spelt != nullptr && *spelt != '\0'; spelt++) {
+      if (key_char[static_cast<unsigned char>(*spelt)] == 0)
+        continue;
+      if (n == FOLDED_MAX)
+        return;
+      f->out[n++] = static_cast<unsigned char>(*spelt);
+    }
+    bool kept = spelt == nullptr &&
+                (cps[i] < 128 ? key_char[static_cast<unsigned char>(
+                                    cps[i] >= 'A' && cps[i] <= 'Z'
+                                        ? cps[i] - 'A' + 'a'
+                                        : cps[i])] != 0
+                              : letter_or_digit(cps[i]));
+    if (kept) {
+      if (n == FOLDED_MAX)
+        return;
+      f->out[n++] = cps[i];
+    }
+  }
+  f->n = n;
+}
+
+// The code point of the valid UTF-8 character at *p, which is moved past
+// it.
+static utf8proc_int32_t next_char(const unsigned char **p) {
+  const unsigned char *s = *p;
+  utf8proc_int32_t cp;
+  int more;
+  if (s[0] < 0x80) {
+    cp = s[0];
+    more = 0;
+  } else if (s[0] < 0xe0) {
+    cp = s[0] & 0x1f;
+    more = 1;
+  } else if (s[0] < 0xf0) {
+    cp = s[0] & 0x0f;
+    more = 2;
+  } else {
+    cp = s[0] & 0x07;
+    more = 3;
+  }
+  for (int i = 1; i <= more; i++)
+    cp = (cp << 6) | (s[i] & 0x3f);
+  *p = s + more + 1;
+  return cp;
+}
+
+// The key of the len bytes at str, a text with bytes above 127, written
+// to out with room for max bytes; returns the number written.  Each
+// character is folded (compatibility forms, case, accents stripped, the
+// Latin letters above spelt out); what is then ASCII takes the rule of
+// the key alphabet, and the letters and digits of other scripts are kept.
+// Characters are folded one by one, as far as the key has room, unless
+// one of them must be folded with its neighbours.
+static int fold_key(const char *str, size_t len, char *out, int max) {
+  std::string latin1;
+  if (!valid_utf8(str, len)) {
+    latin1 = text_utf8(str, len);
+    str = latin1.data();
+    len = latin1.size();
+  }
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(str);
+  const unsigned char *end = p + len;
+  struct key_out k = {out, 0, max, -1, false};
+  while (p < end && !k.full) {
+    utf8proc_int32_t cp = next_char(&p);
+    if (cp < 128) {
       put_ascii(&k, static_cast<unsigned char>(cp));
-    } else if (letter_or_digit(cp)) {
-      put_other(&k, cp);
+      continue;
+    }
+    struct folded_char &f = fold_cache[cp % FOLD_CACHE];
+    if (f.cp != cp)
+      fold_char(cp, &f);
+    if (f.n < 0)
+      return fold_text(str, len, out, max);
+    for (int i = 0; i < f.n && !k.full; i++) {
+      if (f.out[i] < 128)
+        put_ascii(&k, static_cast<unsigned char>(f.out[i]));
+      else
+        put_other(&k, f.out[i]);
     }
   }
   return k.n;

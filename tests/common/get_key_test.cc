@@ -91,6 +91,14 @@ TEST(GetKey, TextsOfEveryScript) {
       {"\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4",
        "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4"},
       {"b\xce\xb2" "b\xce\xb2", "b\xce\xb2" "b\xce\xb2"},         // bβbβ
+      // Characters folded with their neighbours: an accent typed apart,
+      // Hangul jamo (decomposed 하, compatibility ㅎㅏ) and one character
+      // that gives fourteen letters.
+      {"Cafe\xcc\x81 Mu\xcc\x88ller", "cfmulr"},
+      {"\xe1\x84\x92\xe1\x85\xa1", "\xed\x95\x98"},
+      {"\xe3\x85\x8e\xe3\x85\x8f", "\xed\x95\x98"},
+      {"\xef\xb7\xba", "\xd8\xb5\xd9\x84\xd9\x89\xd8\xa7\xd9\x84\xd9\x87\xd8\xb9"
+                    "\xd9\x84\xd9\x8a\xd9\x87\xd9\x88\xd8\xb3\xd9\x84\xd9\x85"},
       // Latin-1 bytes, and Windows' letters at 0x80 to 0x9F.
       {"Caf\xe9 M\xfcller", "cfmulr"},
       {"\xd8rsted", "rstd"},
