@@ -193,25 +193,25 @@ static void fold_char(utf8proc_int32_t cp, struct folded_char *f) {
   for (utf8proc_ssize_t i = 0; i < count; i++) {
     if (hangul_jamo(cps[i]))
       return;
-    const char *spelt = latin_letter(cps[i]);
-    for (; spelt != nullptr && *spelt != '\0'; spelt++) {
-      if (key_char[static_cast<unsigned char>(*spelt)] == 0)
-        continue;
-      if (n == FOLDED_MAX)
-        return;
-      f->out[n++] = static_cast<unsigned char>(*spelt);
+    // What put_folded would add, leaving out what put_ascii drops.
+    utf8proc_int32_t units[2];
+    int nunits = 0;
+    if (const char *spelt = latin_letter(cps[i])) {
+      for (; *spelt != '\0'; spelt++)
+        if (key_char[static_cast<unsigned char>(*spelt)] != 0)
+          units[nunits++] = static_cast<unsigned char>(*spelt);
+    } else if (cps[i] < 128) {
+      utf8proc_int32_t c = cps[i] >= 'A' && cps[i] <= 'Z' ? cps[i] - 'A' + 'a'
+                                                          : cps[i];
+      if (key_char[c] != 0)
+        units[nunits++] = c;
+    } else if (letter_or_digit(cps[i])) {
+      units[nunits++] = cps[i];
     }
-    bool kept = spelt == nullptr &&
-                (cps[i] < 128 ? key_char[static_cast<unsigned char>(
-                                    cps[i] >= 'A' && cps[i] <= 'Z'
-                                        ? cps[i] - 'A' + 'a'
-                                        : cps[i])] != 0
-                              : letter_or_digit(cps[i]));
-    if (kept) {
-      if (n == FOLDED_MAX)
-        return;
-      f->out[n++] = cps[i];
-    }
+    if (n + nunits > FOLDED_MAX)
+      return;
+    for (int u = 0; u < nunits; u++)
+      f->out[n++] = units[u];
   }
   f->n = n;
 }
