@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "get_key.h"
 #include "key_bisect.h"
 #include "numbers.h"
 
@@ -77,9 +78,7 @@ int find_cut(FILE *infile, const char *key, struct key_match *matches,
              stored_key *keys, int maxmatch) {
   if (infile == nullptr || maxmatch <= 0)
     return 0;
-  size_t lkey = strlen(key);
-  if (lkey > KEYLEN)
-    lkey = KEYLEN;
+  size_t lkey = key_stored_len(key);
   long pos = seek_key(infile, 0, key, lkey);
   if (pos < 0)
     return 0;

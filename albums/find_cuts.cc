@@ -89,7 +89,7 @@ static bool find_the_cut(FILE *fp, const char *stored, int nth, char *cut,
       continue;
     snprintf(title, sizeof title, "%s", line);
     title[strcspn(title, "|")] = '\0';
-    snprintf(key, sizeof key, "%-12.12s", get_key(title));
+    store_key(get_key(title), key);
     if (strcmp(key, stored) == 0 && nth-- == 0) {
       snprintf(cut, LINELEN, "%s", line);
       *num = ncut;

@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "fields.h"
+#include "get_key.h"
 #include "key_bisect.h"
 #include "numbers.h"
 
@@ -172,9 +173,7 @@ int find_key(FILE *infile, const char *key, struct key_match *matches,
   // No catalogue is open: nothing can match.
   if (infile == nullptr || maxmatch <= 0)
     return 0;
-  size_t lkey = strlen(key);
-  if (lkey > KEYLEN)
-    lkey = KEYLEN;
+  size_t lkey = key_stored_len(key);
   struct held_file *h = checked(infile);
   if (h != nullptr && h->first >= 0) {
     // Line numbers are unknown from here; the lines before hold no match

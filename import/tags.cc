@@ -19,6 +19,8 @@
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2synchdata.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
@@ -26,6 +28,7 @@
 #include <taglib/opusfile.h>
 #include <taglib/speexfile.h>
 #include <taglib/tdebuglistener.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/trueaudiofile.h>
 #include <taglib/vorbisfile.h>
@@ -34,6 +37,7 @@
 #include <taglib/xingheader.h>
 
 #include "intact.h"
+#include "decode.h"
 #include "mp3_length.h"
 #include "mp4_edits.h"
 #include "text.h"
@@ -219,6 +223,88 @@ long m4a_length(TagLib::MP4::File *f, const std::string &path, int rate,
   return length_ms;
 }
 
+// The text frames of an MP3's ID3v2.3 or 2.4 tag that claim UTF-8 but
+// hold bytes that are not, read as Latin-1 and put in pm under their
+// property names: TagLib drops their text, but taggers write them.  The
+// tag is read from the file's start, where the importer's files have it.
+void latin1_frames(TagLib::File *f, TagLib::PropertyMap *pm) {
+  if (dynamic_cast<TagLib::MPEG::File *>(f) == nullptr)
+    return;
+  f->seek(0);
+  TagLib::ByteVector head = f->readBlock(TagLib::ID3v2::Header::size());
+  if (head.size() != TagLib::ID3v2::Header::size() || !head.startsWith("ID3"))
+    return;
+  TagLib::ID3v2::Header header(head);
+  const unsigned version = header.majorVersion();
+  if (version != 3 && version != 4)
+    return;  // 2.2 has no UTF-8
+  TagLib::ByteVector body = f->readBlock(header.tagSize());
+  if (body.size() != header.tagSize())
+    return;
+  if (version == 3 && header.unsynchronisation())
+    body = TagLib::ID3v2::SynchData::decode(body);
+  unsigned at = 0;
+  if (header.extendedHeader() && body.size() >= 4)
+    at = version == 4 ? TagLib::ID3v2::SynchData::toUInt(body.mid(0, 4))
+                      : body.toUInt(0U, true) + 4;
+  while (at + 10 <= body.size() && body[at] != '\0') {
+    TagLib::ByteVector id = body.mid(at, 4);
+    unsigned size = version == 4
+                        ? TagLib::ID3v2::SynchData::toUInt(body.mid(at + 4, 4))
+                        : body.toUInt(at + 4, true);
+    unsigned char flags = static_cast<unsigned char>(body[at + 9]);
+    at += 10;
+    if (size > body.size() - at)
+      break;
+    TagLib::ByteVector data = body.mid(at, size);
+    at += size;
+    if (id[0] != 'T' || id == "TXXX")
+      continue;
+    if (version == 4) {
+      // Compressed or encrypted; grouping byte, data length indicator,
+      // unsynchronisation of the frame or of the whole tag.
+      if (flags & 0x0C)
+        continue;
+      if (flags & 0x40)
+        data = data.mid(1);
+      if (flags & 0x01)
+        data = data.mid(4);
+      if ((flags & 0x02) || header.unsynchronisation())
+        data = TagLib::ID3v2::SynchData::decode(data);
+    } else {
+      if (flags & 0xC0)
+        continue;
+      if (flags & 0x20)
+        data = data.mid(1);
+    }
+    if (data.size() < 2 || data[0] != 3)
+      continue;
+    std::string bytes(data.data() + 1, data.size() - 1);
+    if (valid_utf8(bytes.data(), bytes.size()))
+      continue;  // TagLib has it
+    std::string text = text_utf8(bytes);
+    TagLib::StringList values;
+    size_t from = 0;
+    while (from <= text.size()) {
+      size_t nul = text.find('\0', from);
+      if (nul == std::string::npos)
+        nul = text.size();
+      if (nul > from)
+        values.append(TagLib::String(text.substr(from, nul - from),
+                                     TagLib::String::UTF8));
+      from = nul + 1;
+    }
+    if (values.isEmpty())
+      continue;
+    TagLib::ID3v2::TextIdentificationFrame frame(id, TagLib::String::UTF8);
+    frame.setText(values);
+    TagLib::PropertyMap props = frame.asProperties();
+    for (TagLib::PropertyMap::ConstIterator it = props.begin();
+         it != props.end(); ++it)
+      pm->replace(it->first, it->second);
+  }
+}
+
 }  // namespace
 
 void tags_init() {
@@ -281,6 +367,7 @@ bool read_tags(Track *t, std::string *why) {
   }
 
   TagLib::PropertyMap pm = f->properties();
+  latin1_frames(f, &pm);
   t->album_artists = values(pm, "ALBUMARTIST");
   if (t->album_artists.empty())  // as some taggers spell it
     t->album_artists = values(pm, "ALBUM ARTIST");

@@ -3,60 +3,10 @@
 
 #include <algorithm>
 
-// The length of the UTF-8 character at text[at], 0 when the bytes there
-// are not one (overlong forms, surrogates and values past U+10FFFF
-// included).
-static size_t utf8_char(const std::string &text, size_t at) {
-  unsigned char c = static_cast<unsigned char>(text[at]);
-  if (c < 0x80)
-    return 1;
-  size_t n;
-  unsigned long v;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    v = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    v = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    v = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + n > text.size())
-    return 0;
-  for (size_t i = 1; i < n; i++) {
-    unsigned char d = static_cast<unsigned char>(text[at + i]);
-    if ((d & 0xC0) != 0x80)
-      return 0;
-    v = (v << 6) | (d & 0x3F);
-  }
-  if ((n == 3 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))) ||
-      (n == 4 && (v < 0x10000 || v > 0x10FFFF)))
-    return 0;
-  return n;
-}
+#include "decode.h"
 
 std::string as_utf8(const std::string &text) {
-  bool valid = true;
-  for (size_t at = 0; at < text.size() && valid;) {
-    size_t n = utf8_char(text, at);
-    valid = n > 0;
-    at += n;
-  }
-  if (valid)
-    return text;
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return text_utf8(text);
 }
 
 static std::string trim(const std::string &s) {

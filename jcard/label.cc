@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "decode.h"
 #include "times.h"
 
 namespace {
@@ -58,65 +59,6 @@ int binary_byte(const std::string &raw) {
       return c;
   return -1;
 }
-
-bool valid_utf8(const std::string &s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len;
-    unsigned long cp;
-    if (c < 0x80) {
-      i++;
-      continue;
-    } else if (c >= 0xc2 && c <= 0xdf) {
-      len = 2;
-      cp = c & 0x1f;
-    } else if (c >= 0xe0 && c <= 0xef) {
-      len = 3;
-      cp = c & 0x0f;
-    } else if (c >= 0xf0 && c <= 0xf4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > s.size())
-      return false;
-    for (size_t k = 1; k < len; k++) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xc0) != 0x80)
-        return false;
-      cp = (cp << 6) | (d & 0x3f);
-    }
-    // Overlong forms, surrogates and code points past Unicode.
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff)
-      return false;
-    i += len;
-  }
-  return true;
-}
-
-void put_utf8(std::string *out, unsigned long cp) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xc0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  } else {
-    out->push_back(static_cast<char>(0xe0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-  }
-}
-
-// What Windows prints for 0x80 to 0x9F, where Latin-1 has only control
-// characters; 0 where it has nothing either.
-const unsigned short cp1252_high[32] = {
-    0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
-    0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017d, 0,
-    0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
-    0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -189,16 +131,7 @@ bool fail(label_error *err, int line, const std::string &message) {
 }  // namespace
 
 std::string text_from_bytes(const std::string &raw) {
-  if (valid_utf8(raw))
-    return raw;
-  std::string out;
-  for (unsigned char c : raw) {
-    unsigned long cp = c;
-    if (c >= 0x80 && c < 0xa0)
-      cp = cp1252_high[c - 0x80];
-    put_utf8(&out, cp != 0 ? cp : 0xfffd);
-  }
-  return out;
+  return text_utf8(raw);
 }
 
 

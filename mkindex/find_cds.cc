@@ -68,10 +68,11 @@ static void flush_keys(struct key_out *out) {
   out->used = 0;
 }
 
-// Appends a key line: the key of the text from str to end (cut to
-// KEYLEN characters and filled up with blanks) and the album's numbers in
-// tail, as "%-12.12s|%.3d|%.3d|%ld\n" writes them.  A cut line (cut set)
-// whose title has the empty key gets no line.
+// Appends a key line: the key of the text from str to end (cut to at
+// most KEYLEN bytes of whole characters and filled up with blanks) and
+// the album's numbers in tail, as "%-12.12s|%.3d|%.3d|%ld\n" writes an
+// ASCII key.  A cut line (cut set) whose title has the empty key gets no
+// line.
 static void put_key_line(struct key_out *out, const char *str, const char *end,
                          const char *tail, size_t tail_len, bool cut) {
   if (out->used + KEYLEN + tail_len > sizeof out->buf)

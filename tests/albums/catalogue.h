@@ -19,9 +19,10 @@ namespace fixture {
 // One line of a key file as the index builder writes it.
 inline std::string key_line(const std::string &key, int file, int rec,
                             long loc) {
+  char stored[16];  // the 12 bytes of a stored key and a zero byte
+  store_key(key.c_str(), stored);
   char buf[128];
-  snprintf(buf, sizeof buf, "%-12.12s|%.3d|%.3d|%ld\n", key.c_str(), file,
-           rec, loc);
+  snprintf(buf, sizeof buf, "%s|%.3d|%.3d|%ld\n", stored, file, rec, loc);
   return buf;
 }
 

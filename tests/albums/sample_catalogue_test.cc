@@ -40,10 +40,11 @@ class SampleCatalogue : public testing::Test {
   ::Run reindex_{};
 };
 
-// The title of Mossgrove's album in cd.dat is Greek only, so its title key
-// is empty and its key line sorts among the trailer's; the trailer still
-// comes first, or the title file would claim 11 albums against 30.
-TEST_F(SampleCatalogue, OpensAlthoughATitleKeyIsEmpty) {
+// The title of Mossgrove's album in cd.dat is Greek only: its key is
+// Greek, cut to the 12 bytes of its first six letters, and sorts after
+// every ASCII key; the header is the trailer.  Typed with or without its
+// accents and capitals, the title finds the album.
+TEST_F(SampleCatalogue, TheGreekTitleHasAGreekKeyAndIsFound) {
   EXPECT_EQ(reindex_.out,
             "Processing master file music.mst\n"
             "\tProcessing data file cd.dat ... 12 entries found\n"
@@ -54,11 +55,34 @@ TEST_F(SampleCatalogue, OpensAlthoughATitleKeyIsEmpty) {
             "mkindex: Processing complete, 3 files and 30 albums found.\n");
   std::string cd = dir_.read("cd.dat");
   long mossgrove = static_cast<long>(cd.find("\nMossgrove|") + 1);
-  std::string top = header(30) + key_line("", 0, 11, mossgrove);
-  EXPECT_EQ(dir_.read("music.sti").substr(0, top.size()), top);
+  std::string sti = dir_.read("music.sti");
+  EXPECT_EQ(sti.substr(0, header(30).size()), header(30));
+  // νυχτερ
+  std::string greek = "\xce\xbd\xcf\x85\xcf\x87\xcf\x84\xce\xb5\xcf\x81|000|011|" +
+                      std::to_string(mossgrove) + "\n";
+  ASSERT_GE(sti.size(), greek.size());
+  EXPECT_EQ(sti.substr(sti.size() - greek.size()), greek);
 
-  ::Run r = albums("x\ny\n");
-  EXPECT_EQ(r.out, kOpened + kMainMenu + kExitQuestion);
+  const std::string album =
+      "   1 - Mossgrove|\xce\x9d\xcf\x85\xcf\x87\xcf\x84\xce\xb5\xcf\x81\xce\xb9"
+      "\xce\xbd\xcf\x8c \xce\xa4\xcf\x81\xce\xad\xce\xbd\xce\xbf|Kite Hill|2002|"
+      "KH-330\n";
+  // ΝΥΧΤΕΡΙΝΟ, then νυχτερινό τρένο
+  ::Run r = albums(
+      "k\na\n\n\xce\x9d\xce\xa5\xce\xa7\xce\xa4\xce\x95\xce\xa1\xce\x99\xce\x9d"
+      "\xce\x9f\n\n"
+      "\n\xce\xbd\xcf\x85\xcf\x87\xcf\x84\xce\xb5\xcf\x81\xce\xb9\xce\xbd\xcf\x8c "
+      "\xcf\x84\xcf\x81\xce\xad\xce\xbd\xce\xbf\n\n\n\nq\nx\ny\n");
+  EXPECT_EQ(r.out,
+            kOpened + kMainMenu + kKeepMenu + kArtistPrompt + kTitlePrompt +
+                "1 matches for key string >>\xce\xbd\xcf\x85\xcf\x87\xcf\x84"
+                "\xce\xb5\xcf\x81\xce\xb9\xce\xbd\xce\xbf<<\n" +
+                album + kSelectPrompt + kArtistPrompt + kTitlePrompt +
+                "1 matches for key string >>\xce\xbd\xcf\x85\xcf\x87\xcf\x84"
+                "\xce\xb5\xcf\x81\xce\xb9\xce\xbd\xce\xbf\xcf\x84\xcf\x81"
+                "\xce\xb5\xce\xbd\xce\xbf<<\n" +
+                album + kSelectPrompt + kArtistPrompt + kTitlePrompt +
+                kKeepMenu + kMainMenu + kExitQuestion);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }

@@ -6,6 +6,7 @@
 #include "define.h"
 #include "find_cut.h"
 #include "fuzz.h"
+#include "get_key.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   KeySearch search;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   stored_key keys[20];
   int n = find_cut(fp, key.c_str(), matches, keys, maxmatch);
   MUST(n >= 0 && n <= maxmatch);
-  size_t cmp = key.size() < KEYLEN ? key.size() : KEYLEN;
+  size_t cmp = key_stored_len(key.c_str());
   for (int i = 0; i < n; i++) {
     MUST(strlen(keys[i]) == KEYLEN);
     MUST(strncmp(keys[i], key.c_str(), cmp) == 0);

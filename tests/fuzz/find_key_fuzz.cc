@@ -7,6 +7,7 @@
 #include "define.h"
 #include "find_key.h"
 #include "fuzz.h"
+#include "get_key.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   KeySearch search;
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   int candidates = 0;
   rewind(fp);
   char buf[LINELEN];
-  size_t cmp = key.size() < KEYLEN ? key.size() : KEYLEN;
+  size_t cmp = key_stored_len(key.c_str());
   for (int line = 0; fgets(buf, sizeof buf, fp) != nullptr; line++)
     if (line > 0 && strncmp(buf, key.c_str(), cmp) == 0)
       candidates++;

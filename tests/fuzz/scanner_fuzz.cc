@@ -1,10 +1,12 @@
 // mkindex's data-file scanner: every key line it writes has the key-line
-// shape, a key of the key alphabet, album numbers that count up from 1 to
+// shape, a key of whole characters (in ASCII, of the key alphabet) filled
+// with blanks, album numbers that count up from 1 to
 // the number it returns, and a position inside the file where a line
 // (or a piece of an overlong one) begins that is not a cut line.
 #include <cstring>
 #include <string>
 
+#include "decode.h"
 #include "define.h"
 #include "find_cds.h"
 #include "fuzz.h"
@@ -36,8 +38,14 @@ static void check_keys(const std::string &keys, int cnt, const uint8_t *data, si
     std::string line = keys.substr(at, end - at);
     at = end + 1;
     MUST(line.size() > KEYLEN + 2 && line[KEYLEN] == '|');
-    for (int i = 0; i < KEYLEN; i++)
-      MUST(line[i] == ' ' || strchr("bcdfghjklmnpqrstuvwxyz0123456789", line[i]) != nullptr);
+    size_t key = line.find(' ');
+    if (key > KEYLEN)
+      key = KEYLEN;
+    MUST(valid_utf8(line.data(), key));
+    for (size_t i = 0; i < KEYLEN; i++)
+      MUST(i >= key ? line[i] == ' '
+                    : static_cast<unsigned char>(line[i]) > 127 ||
+                          strchr("bcdfghjklmnpqrstuvwxyz0123456789", line[i]) != nullptr);
     int file, album;
     long loc;
     MUST(sscanf(line.c_str() + KEYLEN, "|%d|%d|%ld", &file, &album, &loc) == 3);

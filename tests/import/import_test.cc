@@ -19,6 +19,9 @@
 #include <vector>
 
 #include <taglib/mp4file.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
 
 #include "audio.h"
 #include "session.h"
@@ -287,6 +290,46 @@ TEST(Text, TagsAreMendedInTheCatalogue) {
             " Na\xc3\xafve|0:01\n"
             "Unknown Artist|b||WAV|b\n"
             " Caf\xc3\xa9|0:01\n");
+}
+
+// ID3v2.4 text frames that claim UTF-8 (encoding byte 3) but hold
+// Latin-1 bytes, as some taggers write them, are read as Latin-1, as
+// Vorbis comments are; a frame that is valid UTF-8 stays as it is.
+TEST(Text, Id3FramesClaimingUtf8ButHoldingLatin1AreReadAsLatin1) {
+  ScratchDir dir;
+  const struct {
+    const char *name, *title;
+  } files[] = {{"lib/odd/1.mp3", "NaQve"}, {"lib/odd/2.mp3", "\xce\xa9\xce\xb4\xce\xae"}};
+  int track = 0;
+  for (const auto &f : files) {
+    make_audio(dir, f.name, Kind::MP3);
+    TagLib::MPEG::File mp3(dir.file(f.name).c_str(), false);
+    TagLib::ID3v2::Tag *tag = mp3.ID3v2Tag(true);
+    const std::string number = std::to_string(++track);
+    const std::pair<const char *, std::string> frames[] = {
+        {"TPE1", "CafQ"}, {"TALB", "Latin"}, {"TIT2", f.title}, {"TRCK", number}};
+    for (const auto &fr : frames) {
+      auto *frame = new TagLib::ID3v2::TextIdentificationFrame(fr.first, TagLib::String::UTF8);
+      frame->setText(TagLib::String(fr.second, TagLib::String::UTF8));
+      tag->addFrame(frame);
+    }
+    ASSERT_TRUE(mp3.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers,
+                         TagLib::ID3v2::v4));
+    // Patched byte for byte: the frames keep their sizes and their
+    // encoding byte.
+    std::string bytes = dir.read(f.name);
+    ASSERT_EQ(bytes.substr(bytes.find("CafQ") - 1, 5), "\x03" "CafQ");
+    bytes.replace(bytes.find("CafQ"), 4, "Caf\xe9");
+    if (bytes.find("NaQve") != std::string::npos)
+      bytes.replace(bytes.find("NaQve"), 5, "Na\xefve");
+    dir.write(f.name, bytes);
+  }
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "Caf\xc3\xa9|Latin||MP3|odd\n"
+            " Na\xc3\xafve|0:01\n"
+            " \xce\xa9\xce\xb4\xce\xae|0:01\n");
 }
 
 TEST(Text, AlbumArtistAndYearAsOtherTaggersSpellThem) {

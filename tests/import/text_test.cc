@@ -23,7 +23,9 @@ TEST(Mend, WhatTheFormatsCannotHoldIsMended) {
       {"   leading and trailing  ", "leading and trailing", "leading and trailing"},
       {"\xc3\x89t\xc3\xa9", "\xc3\x89t\xc3\xa9", "\xc3\x89t\xc3\xa9"},  // valid UTF-8 kept
       {"\xc9t\xe9", "\xc3\x89t\xc3\xa9", "\xc3\x89t\xc3\xa9"},          // Latin-1 read as such
-      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80", "\xc3\xad\xc2\xa0\xc2\x80"},  // a surrogate is not UTF-8
+      // A surrogate is not UTF-8; 0x80 is the euro sign where Windows
+      // puts it.
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac", "\xc3\xad\xc2\xa0\xe2\x82\xac"},
       {"", "", ""},
   };
   for (const auto &c : cases) {

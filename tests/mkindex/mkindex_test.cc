@@ -442,9 +442,11 @@ TEST_F(Mkindex, LongLinesAndBinaryBytesAreReadInPieces) {
             "flds[0] >>\xff\x01<<\n"
             "3 entries found\n");
   // The piece after 511 bytes of the cut line counts as an album line.
+  // The bytes of the second are no UTF-8: 0xFF is the Latin-1 y with
+  // diaeresis.
   EXPECT_EQ(dir.read("cat.kar"),
             "c           |000|001|511\n"
-            "            |000|002|603\n"
+            "y           |000|002|603\n"
             "ky          |000|003|630\n" +
                 trailer("003"));
   EXPECT_EQ(r.err, running(1) +
@@ -531,3 +533,57 @@ TEST_F(Mkindex, MasterNamedWithATrailingSlashWritesNothing) {
 }
 
 }  // namespace
+
+// The sample catalogue indexes as the earlier builds indexed it: the key
+// files in sample-keys are theirs, byte for byte.  The one text that is
+// not ASCII, the Greek title of Mossgrove's album, had the empty key and
+// now has its own.
+TEST(MkindexSample, KeysOfTheSampleCatalogueAreUnchangedSaveTheGreekTitle) {
+  ScratchDir dir;
+  for (const char *name : {"music.mst", "cd.dat", "tapes.dat", "vinyl.dat"})
+    dir.write(name, source_file(std::string("examples/") + name));
+  ::Run r = run_program(MKINDEX_BIN, {"music.mst"}, "", dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string old_kti = source_file("tests/mkindex/sample-keys/music.kti");
+  const std::string empty = "            |000|011|";
+  const std::string greek = "\xce\xbd\xcf\x85\xcf\x87\xcf\x84\xce\xb5\xcf\x81|000|011|";
+  ASSERT_NE(old_kti.find(empty), std::string::npos);
+  std::string kti = old_kti;
+  kti.replace(kti.find(empty), empty.size(), greek);
+  EXPECT_EQ(dir.read("music.kar"), source_file("tests/mkindex/sample-keys/music.kar"));
+  EXPECT_EQ(dir.read("music.kti"), kti);
+  EXPECT_EQ(dir.read("music.kcu"), source_file("tests/mkindex/sample-keys/music.kcu"));
+}
+
+// Keys of other scripts are cut to whole characters within 12 bytes and
+// filled with blanks; the same words in UTF-8 and in Latin-1 bytes get
+// the same keys.
+TEST_F(Mkindex, KeysOfEveryScriptAreWholeCharactersAndEncodingsAgree) {
+  dir.write("cat.mst", "a.dat|cd\n");
+  const std::string first = "b総会屋総|キルケ~総会屋総|x|y|z\n";
+  const std::string second = "Caf\xc3\xa9|M\xc3\xbcller|x|y|z\n";
+  const std::string third = "Caf\xe9|M\xfcller|x|y|z\n";
+  const std::string cuts1 = "  総会屋総会屋|1:00\n  Ｎｉｇｈｔ|1:00\n";
+  const std::string cuts2 = "  Stra\xc3\x9f" "e|1:00\n";
+  dir.write("a.dat", first + cuts1 + second + cuts2 + third + "  Stra\xdf" "e|1:00\n");
+  ::Run r = mkindex({"cat.mst"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, running(1) + "mkindex: Processing complete, 1 files and 3 "
+                                "albums found.\n");
+  const size_t at2 = first.size() + cuts1.size();
+  const size_t at3 = at2 + second.size() + cuts2.size();
+  const std::string p2 = std::to_string(at2), p3 = std::to_string(at3);
+  EXPECT_EQ(dir.read("cat.kar"), "b総会屋  |000|001|0\n"
+                                 "cf          |000|002|" + p2 + "\n"
+                                 "cf          |000|003|" + p3 + "\n" +
+                                     trailer("003"));
+  EXPECT_EQ(dir.read("cat.kti"), "キルケ   |000|001|0\n"
+                                 "総会屋総|000|001|0\n"
+                                 "mulr        |000|002|" + p2 + "\n"
+                                 "mulr        |000|003|" + p3 + "\n" +
+                                     trailer("003"));
+  EXPECT_EQ(dir.read("cat.kcu"), "総会屋総|000|001|0\n"
+                                 "nght        |000|001|0\n"
+                                 "strs        |000|002|" + p2 + "\n"
+                                 "strs        |000|003|" + p3 + "\n");
+}
