@@ -91,6 +91,28 @@ static bool type_cut(struct tape &t, int p, int c) {
   return true;
 }
 
+// The artist and title a side takes by default from its first cut t: the
+// cut's own artist, else its album's, and the album's title; none where
+// they are missing.
+static const char *default_artist(const struct tape &t) {
+  if (t.t_cart != nullptr)
+    return t.t_cart;
+  return t.tape_rec >= 0 && t.tape_rec < tkeep ? keep[t.tape_rec].ka_art
+                                                : nullptr;
+}
+
+static const char *default_title(const struct tape &t) {
+  return t.tape_rec >= 0 && t.tape_rec < tkeep ? keep[t.tape_rec].ka_name
+                                                : nullptr;
+}
+
+void name_side(struct tapestat &ts) {
+  if (ts.ts_num < 1)
+    return;
+  set_text(&ts.ts_art, default_artist(ts.ts_tape[0]));
+  set_text(&ts.ts_name, default_title(ts.ts_tape[0]));
+}
+
 void store_cut(int p, int c) {
   struct tapestat &ts = tapes[tapeside];
   int i = ts.ts_num;
@@ -105,11 +127,10 @@ void store_cut(int p, int c) {
   else if (!type_cut(t, p, c))
     return;
   if (i == 0) {
-    const char *artist = t.t_cart != nullptr ? t.t_cart : album.ka_art;
     ask_side_text("Enter ARTIST for tape (default %s, ? for `Various')\n",
-                  artist, &ts.ts_art);
+                  default_artist(t), &ts.ts_art);
     ask_side_text("Enter TITLE for tape side (default %s, ? for `Various')\n",
-                  album.ka_name, &ts.ts_name);
+                  default_title(t), &ts.ts_name);
   }
   ts.ts_time += t.tape_sec;
   ts.ts_num++;

@@ -15,9 +15,16 @@
 #include "numbers.h"
 #include "open_in.h"
 #include "open_out.h"
+#include "side_length.h"
 #include "times.h"
 
 enum { MAXFLDS = 10 };
+
+// The tape's gap and leader ride in a comment line after the counts line,
+// written only when they differ from the defaults: a reader that knows
+// nothing of them skips the line, and a file without it means the
+// defaults, so files saved with the defaults stay as they always were.
+static const char kSettingsMark[] = "* Tape gap, leader:";
 
 // A missing text is written as an empty field.
 static const char *field(const char *text) {
@@ -56,6 +63,8 @@ void write_config(FILE *fp) {
           field(mast_name));
   fprintf(fp, "* tkeep, tcuts, tapelen,tapeside\n");
   fprintf(fp, "%d|%d|%d|%d\n", tkeep, tcuts, tapelen, tapeside);
+  if (tapegap != DEFAULT_GAP || tapeleader != DEFAULT_LEADER)
+    fprintf(fp, "%s %d|%d\n", kSettingsMark, tapegap, tapeleader);
 
   for (int i = 0; i < tkeep && i < MAXKEEP; i++) {
     const struct keep &k = keep[i];
@@ -139,13 +148,22 @@ static bool read_whole(FILE *fp, std::string &buf) {
   return !buf.empty();
 }
 
+static void read_settings(const char *comment);
+
+// Set while a load replaces the working set: the tape's settings are then
+// taken from their comment line where the reader meets it.
+static bool settings_wanted = false;
+
 int next_line(std::string &buf, FILE *fp, char **flds, int maxflds) {
   for (;;) {
     if (!read_whole(fp, buf))
       return -1;
     char *p = clean_up(&buf[0]);
-    if (*p == '*')
+    if (*p == '*') {
+      if (settings_wanted)
+        read_settings(p);
       continue;
+    }
     buf.erase(0, static_cast<size_t>(p - buf.data()));
     return split_flds(&buf[0], flds, '|', 0, maxflds);
   }
@@ -205,6 +223,27 @@ static int last_working_set(FILE *fp) {
 // is wanted: set by read_config for the load in hand.
 static FILE *out = stdout;
 static bool listing = true;
+
+// The tape's gap and leader from their comment line; any other comment is
+// passed over.  Settings out of range are reported and the tape keeps
+// what it had.
+static void read_settings(const char *comment) {
+  size_t mark = strlen(kSettingsMark);
+  if (strncmp(comment, kSettingsMark, mark) != 0)
+    return;
+  std::string text = comment + mark;
+  char *flds[3];
+  long gap, leader;
+  if (split_flds(&text[0], flds, '|', 0, 2) != 2 ||
+      !read_num(flds[0], 0, MAXGAP, &gap) ||
+      !read_num(flds[1], 0, MAXLEADER, &leader)) {
+    fprintf(out, "\nTape gap and leader (%s) not understood: they stay %d "
+                 "and %d seconds.\n", comment + mark, tapegap, tapeleader);
+    return;
+  }
+  tapegap = static_cast<int16_t>(gap);
+  tapeleader = static_cast<int16_t>(leader);
+}
 
 // Reads field text as a number and checks it against the tables' limits.
 // A number out of range is reported as "what (text) out of range (lo to
@@ -439,6 +478,13 @@ int read_config(FILE *fp, const struct config_check *check) {
   tcuts = static_cast<int16_t>(ncuts);
   tapelen = static_cast<int16_t>(len);
   tapeside = static_cast<int16_t>(side);
+  // A file without the settings line was saved with the defaults.
+  tapegap = DEFAULT_GAP;
+  tapeleader = DEFAULT_LEADER;
+  struct wanting {
+    wanting() { settings_wanted = true; }
+    ~wanting() { settings_wanted = false; }
+  } settings_read;
   if (listing) {
     fprintf(out, "\n");
     fprintf(out, "%6d albums kept.\n", tkeep);

@@ -97,6 +97,7 @@ static void show_menu() {
   printf("B\tBalance Sides of Cassette\n");
   printf("N\tChange to New Side of Tape\n");
   printf("T\tChange Tape length\n");
+  printf("G\tChange Gap and Leader\n");
   printf("\n");
   printf("K\tKeep more Albums\n");
   printf("Z\tZap all tape sides\n");
@@ -154,6 +155,10 @@ char make_tape() {
     case 'T':
     case 't':
       new_length();
+      break;
+    case 'G':
+    case 'g':
+      tape_spacing();
       break;
     case 'K':
     case 'k':

@@ -16,27 +16,43 @@
 #include "fill_side.h"
 #include "listings.h"
 #include "numbers.h"
+#include "side_length.h"
 #include "times.h"
-
-// The longest pause between cuts that may be asked for, in seconds.
-enum { MAXGAP = 60 };
 
 namespace {
 
-// Seconds of silence counted after every cut; ENTER gives none.
-int ask_gap() {
+// Asks prompt (which shows *slot) until the answer is a number of seconds
+// from 0 to max, which goes to *slot; ENTER keeps *slot.
+void ask_seconds(const char *prompt, int max, int16_t *slot) {
   char buf[LINELEN];
   for (;;) {
-    printf("Seconds between cuts (ENTER for none): ");
+    printf(prompt, *slot);
     get_answer(buf);
     char *answer = clean_up(buf);
     if (*answer == '\0')
-      return 0;
-    long gap;
-    if (read_num(answer, 0, MAXGAP, &gap))
-      return static_cast<int>(gap);
+      return;
+    long sec;
+    if (read_num(answer, 0, max, &sec)) {
+      *slot = static_cast<int16_t>(sec);
+      return;
+    }
     eprintf("Invalid time (%s).  Try again.\n", answer);
   }
+}
+
+// The tape's gap, asked with its current value as the default; the answer
+// becomes the tape's gap.
+int ask_gap() {
+  ask_seconds("Seconds between cuts (ENTER for %d): ", MAXGAP, &tapegap);
+  return tapegap;
+}
+
+// The seconds side s lasts with its cuts as they stand.
+long side_now(const struct tapestat &ts) {
+  std::vector<long> secs;
+  for (int i = 0; i < ts.ts_num; i++)
+    secs.push_back(ts.ts_tape[i].tape_sec);
+  return side_length(secs, tapegap, tapeleader);
 }
 
 bool said_yes(const char *prompt) {
@@ -134,6 +150,7 @@ void fill_tape() {
       if (on_a_side(p, c, sec))
         continue;
       cands.push_back({p, c, static_cast<int>(sec)});
+      // An added cut costs its time and one gap (room_for_cuts).
       secs.push_back(sec + gap);
     }
   }
@@ -141,22 +158,30 @@ void fill_tape() {
     printf("%d kept cuts without a time are left out.\n", untimed);
 
   struct tapestat &ts = tapes[tapeside];
-  long room = static_cast<long>(tapelen) - ts.ts_time;
+  long now = side_now(ts);
+  long room = room_for_cuts(tapelen, now, ts.ts_num, gap, tapeleader);
   std::vector<int> fill = fill_side(secs, room, MAXTAPECUTS - ts.ts_num);
   if (fill.empty()) {
+    long left = tapelen - now;
     printf("No kept cut fits the %s left on side %d.\n",
-           str_time(room > 0 ? room : 0), tapeside + 1);
+           str_time(left > 0 ? left : 0), tapeside + 1);
     return;
   }
-  long time = 0, used = 0;
+  // What is left is counted as the side will be recorded: leader, cuts
+  // and the gaps between them.
+  std::vector<long> after;
+  for (int i = 0; i < ts.ts_num; i++)
+    after.push_back(ts.ts_tape[i].tape_sec);
+  long time = 0;
   for (int k : fill) {
     time += cands[k].sec;
-    used += secs[k];
+    after.push_back(cands[k].sec);
   }
+  long leaving = tapelen - side_length(after, gap, tapeleader);
   printf("Proposed for side %d: %d cuts for ", tapeside + 1,
          static_cast<int>(fill.size()));
   printf("%s, leaving ", str_time(time));
-  printf("%s\n", str_time(room - used));
+  printf("%s\n", str_time(leaving));
   for (size_t k = 0; k < fill.size(); k++) {
     const candidate &cand = cands[fill[k]];
     const struct cuts &cut = cuts[keep[cand.rec].ka_beg + cand.cut];
@@ -185,6 +210,9 @@ void balance_tape() {
   // names until a new layout is taken.
   std::vector<struct tape> seq(a.ts_tape, a.ts_tape + a.ts_num);
   seq.insert(seq.end(), b.ts_tape, b.ts_tape + b.ts_num);
+  // Each cut weighs its time and one gap: a side of cuts then lasts the
+  // sum of their weights and leader − gap, the same for both sides, so
+  // the best split of the weights is the best split of the recorded sides.
   std::vector<long> secs;
   long total = 0;
   for (const struct tape &t : seq) {
@@ -198,22 +226,30 @@ void balance_tape() {
     return;
   }
 
+  long recorded[2];
   for (int pass = 0; pass < 2; pass++) {
     int num = 0;
     long time = 0;
+    std::vector<long> side_secs;
     for (size_t i = 0; i < seq.size(); i++)
       if ((on_first[i] != 0) == (pass == 0)) {
         num++;
         time += seq[i].tape_sec;
+        side_secs.push_back(seq[i].tape_sec);
       }
+    recorded[pass] = side_length(side_secs, gap, tapeleader);
     side_summary(stdout, pass == 0 ? first : second, num, time);
     num = 0;
     for (size_t i = 0; i < seq.size(); i++)
       if ((on_first[i] != 0) == (pass == 0))
         list_tcut(num++, stdout, seq[i]);
   }
+  printf("Sides %d and %d last ", first + 1, second + 1);
+  printf("%s and ", str_time(recorded[0]));
+  printf("%s with leader and gaps.\n", str_time(recorded[1]));
   if (!said_yes("Use this layout? (y or n): "))
     return;
+  bool was_empty[2] = {a.ts_num == 0, b.ts_num == 0};
 
   // The names move with their entries: the old places give them up
   // without releasing them.
@@ -231,4 +267,17 @@ void balance_tape() {
     ts.ts_tape[ts.ts_num++] = seq[i];
     ts.ts_time += seq[i].tape_sec;
   }
+  // A side that had no cut gets its artist and title as A gives them.
+  if (was_empty[0] && a.ts_num > 0)
+    name_side(a);
+  if (was_empty[1] && b.ts_num > 0)
+    name_side(b);
+}
+
+void tape_spacing() {
+  ask_seconds("Seconds between cuts (ENTER for %d): ", MAXGAP, &tapegap);
+  ask_seconds("Seconds of leader before the first cut (ENTER for %d): ",
+              MAXLEADER, &tapeleader);
+  printf("Sides are recorded with %d seconds between cuts and a leader of "
+         "%d seconds\n", tapegap, tapeleader);
 }

@@ -1,5 +1,6 @@
 // The tape menu's planning tools: filling the current side from the kept
-// cuts and balancing the two sides of the current cassette.
+// cuts, balancing the two sides of the current cassette, and the gaps and
+// leader by which both count a side.
 #ifndef ALBUMS_PLAN_TAPE_H
 #define ALBUMS_PLAN_TAPE_H
 
@@ -11,5 +12,9 @@ void fill_tape();
 // between its two sides that makes the longer side shortest, and lays the
 // sides out so after a yes.
 void balance_tape();
+
+// The tape menu's "G": the tape's settings by which its sides are counted
+// and recorded, the seconds between two cuts and before the first.
+void tape_spacing();
 
 #endif

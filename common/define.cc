@@ -2,6 +2,7 @@
 #include "define.h"
 
 #include "fields.h"
+#include "side_length.h"
 
 struct data_file datafile[MAXDATA];
 int16_t tot_dat;
@@ -19,6 +20,8 @@ int16_t tcuts;
 struct tapestat tapes[MAXSIDES];
 int16_t tapeside;
 int16_t tapelen;
+int16_t tapegap;
+int16_t tapeleader;
 
 int16_t debugsw;
 const char *Prog = "";
@@ -82,6 +85,8 @@ void init() {
     clear_cut(c);
   tapelen = 2700;
   tapeside = 0;
+  tapegap = DEFAULT_GAP;
+  tapeleader = DEFAULT_LEADER;
   for (struct tapestat &ts : tapes)
     clear_side(ts);
 }

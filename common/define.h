@@ -80,6 +80,10 @@ extern int16_t tcuts;
 extern struct tapestat tapes[MAXSIDES];
 extern int16_t tapeside;
 extern int16_t tapelen;
+// Seconds of silence between two cuts of a side, and before its first
+// cut: the tape's settings, by which a side is counted and recorded.
+extern int16_t tapegap;
+extern int16_t tapeleader;
 
 extern int16_t debugsw;
 extern const char *Prog;

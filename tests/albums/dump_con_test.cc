@@ -724,3 +724,94 @@ TEST_F(SaveFileTables, ReadWithoutListingReportsOnlyTheRefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+// What write_config writes now, as text.
+std::string written() {
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *fp = open_memstream(&buf, &len);
+  write_config(fp);
+  fclose(fp);
+  std::string text(buf, len);
+  free(buf);
+  return text;
+}
+
+// The tape's gap and leader ride in a comment line after the counts line.
+// A file without it (every file saved before there were settings, and
+// every file saved with the defaults) loads with the defaults, whatever
+// the tape had, and saves again byte for byte.
+TEST_F(SaveFileTables, TapeSettingsLoadFromTheirCommentLine) {
+  const std::string counts = "2|5|3600|1\n";
+  struct {
+    std::string line;  // put after the counts line; empty: none
+    int gap, leader;   // after the load
+    std::string said;
+    bool same;         // saved again byte for byte
+  } cases[] = {
+      {"", 2, 4, "", true},
+      {"* Tape gap, leader: 0|0\n", 0, 0, "", true},
+      {"* Tape gap, leader: 5|10\n", 5, 10, "", true},
+      {"* Tape gap, leader: 2|4\n", 2, 4, "", false},  // the defaults: no line
+      {"  * Tape gap, leader:  60 | 60\n", 60, 60, "", false},
+      {"* Tape gap, leader: 61|4\n", 2, 4,
+       "\nTape gap and leader ( 61|4) not understood: they stay 2 and 4 "
+       "seconds.\n", false},
+      {"* Tape gap, leader: 5\n", 2, 4,
+       "\nTape gap and leader ( 5) not understood: they stay 2 and 4 "
+       "seconds.\n", false},
+      {"* Tape gap, leader: 5|x\n", 2, 4,
+       "\nTape gap and leader ( 5|x) not understood: they stay 2 and 4 "
+       "seconds.\n", false},
+      {"* tape gap, leader: 5|5\n", 2, 4, "", false},  // another comment
+  };
+  for (auto &c : cases) {
+    NewFile f;
+    f.cuts0[1] = "1|Noon|3:00|Guest";  // as the writer puts it
+    std::string text = f.text();
+    text.insert(text.find(counts) + counts.size(), c.line);
+    tapegap = 9;
+    tapeleader = 9;
+    ReadResult r = read_text(text, {2, 2, "cat.mst", 0, nullptr, 0});
+    EXPECT_EQ(r.loaded, 1) << c.line;
+    EXPECT_EQ(r.said, c.said) << c.line;
+    EXPECT_EQ(tapegap, c.gap) << c.line;
+    EXPECT_EQ(tapeleader, c.leader) << c.line;
+    mast_name = getcore("cat.mst");
+    tot_dat = 2;
+    tot_albums = 2;
+    if (c.same) {
+      EXPECT_EQ(written(), text) << c.line;
+    }
+    free_up(mast_name);
+    mast_name = nullptr;
+    zap_all();
+  }
+}
+
+// A settings line in a working set before the last one is not the last
+// one's; nor is one before the counts line, where no load has begun.
+TEST_F(SaveFileTables, TapeSettingsBelongToTheirWorkingSet) {
+  NewFile f;
+  std::string older = f.text();
+  older.insert(older.find("2|5|3600|1\n") + 11, "* Tape gap, leader: 0|0\n");
+  ReadResult r = read_text(older + f.text(), {2, 2, "cat.mst", 0, nullptr, 0});
+  EXPECT_EQ(r.loaded, 1);
+  EXPECT_EQ(tapegap, 2);
+  EXPECT_EQ(tapeleader, 4);
+  // Once a file is refused, later reading takes no settings.
+  r = read_text("* Tape gap, leader: 0|0\n", {2, 2, "cat.mst", 0, nullptr, 0});
+  EXPECT_EQ(r.loaded, 0);
+  std::string buf;
+  char *flds[10 + 1];
+  FILE *fp = fmemopen(const_cast<char *>("* Tape gap, leader: 0|0\n1|2\n"), 29,
+                      "r");
+  EXPECT_EQ(next_line(buf, fp, flds, 10), 2);
+  fclose(fp);
+  EXPECT_EQ(tapegap, 2);
+  zap_all();
+}
+
+}  // namespace

@@ -43,6 +43,7 @@ const std::string kTapeMenu =
     "B\tBalance Sides of Cassette\n"
     "N\tChange to New Side of Tape\n"
     "T\tChange Tape length\n"
+    "G\tChange Gap and Leader\n"
     "\n"
     "K\tKeep more Albums\n"
     "Z\tZap all tape sides\n"
@@ -454,11 +455,11 @@ TEST_F(TapeMenu, EndOfInputAtAnyPromptEndsTheRun) {
       {"a\n1\n1\n\n\n\ne\n1\n\n", "Time (ENTER keeps 01:00): "},
       {"a\n1\n1\n\n\n\ne\n1\n\n\n", "Artist (ENTER for none): "},
       {"f\n", "(1 to 3, ENTER for all): "},
-      {"f\n\n", "Seconds between cuts (ENTER for none): "},
+      {"f\n\n", "Seconds between cuts (ENTER for 2): "},
       {"f\n\n\n", "Add these cuts? (y or n): "},
       {"f\n\n\ny\n", "? for `Various')\n"},
       {"a\n1\n1\n\n\n\nb\n", "Keep the order of the cuts (y or n): "},
-      {"a\n1\n1\n\n\n\nb\ny\n", "Seconds between cuts (ENTER for none): "},
+      {"a\n1\n1\n\n\n\nb\ny\n", "Seconds between cuts (ENTER for 2): "},
       {"a\n1\n1\n\n\n\nb\ny\n\n", "Use this layout? (y or n): "},
       {"x\n", "Exit? (y or n): "},
   };
@@ -472,12 +473,22 @@ TEST_F(TapeMenu, EndOfInputAtAnyPromptEndsTheRun) {
   }
 }
 
-// Side 1 filled from the kept cuts (Ten Cuts 1 to 9 make 45:00 exactly),
-// balanced with side 2 and edited: what is saved loads back to the same
-// sides and saves to the same bytes.
+// With neither gaps nor leader, side 1 filled from the kept cuts (Ten
+// Cuts 1 to 9 make 45:00 exactly), balanced with side 2 and edited: what
+// is saved, the settings with it, loads back to the same sides and saves
+// to the same bytes.
 TEST_F(TapeMenu, FillBalanceAndEditSurviveASaveAndLoad) {
-  ::Run r = with_albums("f\n\n\ny\n\n\nb\nn\n\ny\nn\n2\ne\n1\nShort\n\nSolo\n\n"
+  ::Run r = with_albums("g\n0\n0\n"
+                        "f\n\n\ny\n\n\nb\nn\n\ny\nn\n2\ne\n1\nShort\n\nSolo\n\n"
                         "q\ns\none\nl\none\ns\ntwo\nx\ny\n");
+  EXPECT_NE(r.out.find("\nEnter Option: Seconds between cuts (ENTER for 2): "
+                       "Seconds of leader before the first cut (ENTER for 4): "
+                       "Sides are recorded with 0 seconds between cuts and a "
+                       "leader of 0 seconds\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Seconds between cuts (ENTER for 0): "), std::string::npos)
+      << r.out;
   std::string proposal =
       "1 kept cuts without a time are left out.\n"
       "Proposed for side 1: 9 cuts for 45:00, leaving 00:00\n";
@@ -497,7 +508,11 @@ TEST_F(TapeMenu, FillBalanceAndEditSurviveASaveAndLoad) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
   std::string saved = dir_.read("one.dmp");
-  EXPECT_NE(saved.find("||3|1320\n"
+  EXPECT_NE(saved.find("\n3|12|2700|1\n* Tape gap, leader: 0|0\n* Kept Album 0:\n"),
+            std::string::npos)
+      << saved;
+  // Side 2 got its first cuts from B: Cut 6 names it as A would.
+  EXPECT_NE(saved.find("Ten Cuts|Tape Band|3|1320\n"
                        "\t0|5|360|Short|Solo\n"
                        "\t0|6|420|Cut 7|\n"
                        "\t0|8|540|Cut 9|\n"),

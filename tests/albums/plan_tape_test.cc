@@ -22,7 +22,7 @@ void keep_greedy_trap() {
 
 const std::string kWhich =
     "Fill side 1 from which kept albums (1 to 1, ENTER for all): ";
-const std::string kGap = "Seconds between cuts (ENTER for none): ";
+const std::string kGap = "Seconds between cuts (ENTER for 0): ";
 const std::string kAdd = "Add these cuts? (y or n): ";
 
 using FillTape = TapeTables;
@@ -46,17 +46,17 @@ TEST_F(FillTape, ExactFillAndItsAnswers) {
        kGap + "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n"
               "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + kAdd,
        "", ""},
-      // Without a gap 11:30 takes A and B; 30 seconds after each cut leave
-      // room only for B and C.
+      // Without a gap 11:30 takes A and B; with one, B and C (below).
       {690, "\n\ny\n\n\n",
        kGap + "Proposed for side 1: 2 cuts for 11:00, leaving 00:30\n"
               "  1.  1  1 06:00 A\n  2.  1  2 05:00 B\n" + kAdd +
            "Enter ARTIST for tape (default Band, ? for `Various')\n"
            "Enter TITLE for tape side (default Trap, ? for `Various')\n",
        "", "A B"},
-      {690, "\n61\n-1\nx\n 30\ny\n\n\n",
+      // 31 seconds between A and B make 11:31.
+      {690, "\n61\n-1\nx\n 31\ny\n\n\n",
        kGap + kGap + kGap + kGap +
-           "Proposed for side 1: 2 cuts for 10:00, leaving 00:30\n"
+           "Proposed for side 1: 2 cuts for 10:00, leaving 00:59\n"
            "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + kAdd + side_asked,
        "Invalid time (61).  Try again.\nInvalid time (-1).  Try again.\n"
        "Invalid time (x).  Try again.\n",
@@ -68,6 +68,9 @@ TEST_F(FillTape, ExactFillAndItsAnswers) {
   };
   for (auto &c : cases) {
     init();
+    // The exact choice alone: no gap, no leader.
+    tapegap = 0;
+    tapeleader = 0;
     keep_greedy_trap();
     tapelen = static_cast<int16_t>(c.room);
     Said said = run_dialogue(c.answers, fill_tape);
@@ -85,6 +88,8 @@ TEST_F(FillTape, CutsOnASideAndCutsWithoutATimeAreLeftOut) {
   add_kept("Quiet", "Band", {{"Silent", 0, 0, nullptr}, {"D", 4, 0, nullptr}});
   put_cut(1, 0, 1, 300, "B");
   put_cut(0, 1, 1, 240, "D");
+  tapegap = 0;
+  tapeleader = 0;
   tapelen = 240 + 660;
   Said said = run_dialogue("\n\ny\n", fill_tape);
   EXPECT_EQ(said.out,
@@ -96,6 +101,73 @@ TEST_F(FillTape, CutsOnASideAndCutsWithoutATimeAreLeftOut) {
   EXPECT_EQ(tapes[0].ts_tape[2].tape_rec, 0);
   EXPECT_EQ(tapes[0].ts_tape[2].tape_cut, 2);
   check_side(0);
+}
+
+// What F leaves is the side as it will be recorded: the leader before the
+// first cut and a gap between each two, the cuts already on the side
+// counted with them.  The gap asked for becomes the tape's.
+TEST_F(FillTape, LeavingCountsLeaderAndGaps) {
+  struct {
+    int room, gap, leader;
+    bool side_has_cut;  // D 4:00 on the side before the fill
+    const char *answers;
+    const char *proposed;
+    const char *left;
+    int gap_after;
+  } cases[] = {
+      // 4 + 6:00 alone: B and C with their gap would take 10:06.
+      {600, 2, 4, false, "\n\ny\n\n\n",
+       "Proposed for side 1: 1 cuts for 06:00, leaving 03:56\n", "A", 2},
+      // 4 + 5:00 + 2 + 5:00 = 10:06 just fits 10:06.
+      {606, 2, 4, false, "\n\ny\n\n\n",
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n", "B C", 2},
+      {610, 2, 4, false, "\n\ny\n\n\n",
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:04\n", "B C", 2},
+      // The answer 5 counts: 4 + 5:00 + 5 + 5:00 = 10:09.
+      {609, 2, 4, false, "\n5\ny\n\n\n",
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n", "B C", 5},
+      {609, 2, 0, false, "\n0\ny\n\n\n",
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:09\n", "B C", 0},
+      // After D: 4 + 4:00, then a gap before each added cut.
+      {4 + 240 + 2 + 300 + 2 + 300, 2, 4, true, "\n\ny\n",
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n", "D B C", 2},
+      {4 + 240 + 5 + 360, 5, 4, true, "\n\ny\n",
+       "Proposed for side 1: 1 cuts for 06:00, leaving 00:00\n", "D A", 5},
+  };
+  for (auto &c : cases) {
+    init();
+    tapegap = static_cast<int16_t>(c.gap);
+    tapeleader = static_cast<int16_t>(c.leader);
+    keep_greedy_trap();
+    if (c.side_has_cut) {
+      add_kept("Other", "Band", {{"D", 4, 0, nullptr}});
+      put_cut(0, 1, 0, 240, "D");
+    }
+    tapelen = static_cast<int16_t>(c.room);
+    Said said = run_dialogue(c.answers, fill_tape);
+    EXPECT_NE(said.out.find("Seconds between cuts (ENTER for " +
+                            std::to_string(c.gap) + "): " + c.proposed),
+              std::string::npos)
+        << c.room << " " << c.answers << "\n" << said.out;
+    EXPECT_EQ(order(0), c.left) << c.room << " " << c.answers;
+    EXPECT_EQ(tapegap, c.gap_after);
+    EXPECT_EQ(tapeleader, c.leader);
+    check_side(0);
+  }
+}
+
+// A side already over its length, leader and gaps counted, has nothing
+// left to fill.
+TEST_F(FillTape, NothingLeftOnASideAtItsLength) {
+  keep_greedy_trap();
+  add_kept("Other", "Band", {{"D", 4, 0, nullptr}});
+  put_cut(0, 1, 0, 240, "D");
+  tapelen = 4 + 240;
+  Said said = run_dialogue("\n\n", fill_tape);
+  EXPECT_EQ(said.out,
+            "Fill side 1 from which kept albums (1 to 2, ENTER for all): "
+            "Seconds between cuts (ENTER for 2): "
+            "No kept cut fits the 00:00 left on side 1.\n");
 }
 
 TEST_F(FillTape, FiftyCutsToASide) {
@@ -127,6 +199,7 @@ using BalanceTape = TapeTables;
 // Side 1 holds A 6:00 and B 5:00, side 2 C 5:00.
 TEST_F(BalanceTape, WithAndWithoutTheOrder) {
   const std::string ask = "Keep the order of the cuts (y or n): " + kGap;
+  const std::string last = "Sides 1 and 2 last 06:00 and 10:00 with leader and gaps.\n";
   const std::string use = "Use this layout? (y or n): ";
   struct {
     const char *answers;
@@ -138,19 +211,22 @@ TEST_F(BalanceTape, WithAndWithoutTheOrder) {
            "\nSide 1 of tape has 1 cuts for 06:00 so far. (39:00 remaining)\n"
            "  1.  1  1 06:00 A\n"
            "\nSide 2 of tape has 2 cuts for 10:00 so far. (35:00 remaining)\n"
-           "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + use,
+           "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + last + use,
        "A", "B C"},
       {"n\n\ny\n",
        ask +
            "\nSide 1 of tape has 2 cuts for 10:00 so far. (35:00 remaining)\n"
            "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n"
            "\nSide 2 of tape has 1 cuts for 06:00 so far. (39:00 remaining)\n"
-           "  1.  1  1 06:00 A\n" + use,
+           "  1.  1  1 06:00 A\n"
+           "Sides 1 and 2 last 10:00 and 06:00 with leader and gaps.\n" + use,
        "B C", "A"},
       {"n\n\nn\n", "", "A B", "C"},
   };
   for (auto &c : cases) {
     init();
+    tapegap = 0;
+    tapeleader = 0;
     set_text(&tapes[1].ts_name, "Side Two");
     put_cut(0, 0, 0, 360, "A");
     put_cut(0, 0, 1, 300, "B", "Guest");
@@ -172,28 +248,76 @@ TEST_F(BalanceTape, WithAndWithoutTheOrder) {
 }
 
 // Ties leave the first side the longer, and of those it takes the
-// earliest cuts.  A gap counts after every cut, so it weighs on the side
-// with more cuts.
-TEST_F(BalanceTape, TiesAndTheGap) {
+// earliest cuts.  A gap counts between each two cuts, so it weighs on the
+// side with more cuts; the leader weighs on both alike.  The sides are
+// shown as they will be recorded.
+TEST_F(BalanceTape, TiesGapAndLeader) {
   struct {
     std::vector<int> secs;  // 1 and 2 on side 1, the rest on side 2
+    int leader;
     const char *answers;
     const char *first, *second;
+    const char *lasts;  // the two recorded lengths shown
   } cases[] = {
-      {{60, 120, 60}, "n\n\ny\n", "1 3", "2"},
-      {{60, 120, 60}, "y\n\ny\n", "1 2", "3"},
-      {{200, 100, 100}, "n\n\ny\n", "1", "2 3"},
-      {{200, 100, 100}, "n\n60\ny\n", "2 3", "1"},
+      {{60, 120, 60}, 0, "n\n0\ny\n", "1 3", "2", "02:00 and 02:00"},
+      {{60, 120, 60}, 0, "y\n0\ny\n", "1 2", "3", "03:00 and 01:00"},
+      {{60, 120, 60}, 4, "n\n\ny\n", "1 3", "2", "02:06 and 02:04"},
+      {{200, 100, 100}, 0, "n\n0\ny\n", "1", "2 3", "03:20 and 03:20"},
+      {{200, 100, 100}, 4, "n\n2\ny\n", "2 3", "1", "03:26 and 03:24"},
+      {{200, 100, 100}, 4, "n\n60\ny\n", "2 3", "1", "04:24 and 03:24"},
+      {{200, 100, 100}, 60, "n\n0\ny\n", "1", "2 3", "04:20 and 04:20"},
   };
   for (auto &c : cases) {
     init();
+    tapeleader = static_cast<int16_t>(c.leader);
     for (size_t k = 0; k < c.secs.size(); k++)
       put_cut(k < 2 ? 0 : 1, 0, static_cast<int>(k), c.secs[k],
               std::to_string(k + 1).c_str());
-    run_dialogue(c.answers, balance_tape);
-    EXPECT_EQ(order(0), c.first) << c.answers;
-    EXPECT_EQ(order(1), c.second) << c.answers;
+    Said said = run_dialogue(c.answers, balance_tape);
+    EXPECT_EQ(order(0), c.first) << c.answers << c.leader;
+    EXPECT_EQ(order(1), c.second) << c.answers << c.leader;
+    EXPECT_NE(said.out.find(std::string("Sides 1 and 2 last ") + c.lasts +
+                            " with leader and gaps.\nUse this layout? "),
+              std::string::npos)
+        << said.out;
   }
+}
+
+// A side that had no cut takes, with its first cuts from B, the artist and
+// title that A offers: the first cut's own artist, else its album's, and
+// the album's title.  A side that had cuts keeps its own.
+TEST_F(BalanceTape, AnEmptySideIsNamedAsAWouldNameIt) {
+  struct {
+    const char *cut_artist;  // of the cut that goes to side 2
+    const char *art, *name;  // side 2's afterwards
+  } cases[] = {
+      {nullptr, "Band", "Album"},
+      {"Guest", "Guest", "Album"},
+  };
+  for (auto &c : cases) {
+    init();
+    add_kept("Album", "Band", {{"A", 6, 0, nullptr}, {"B", 5, 0, c.cut_artist}});
+    set_text(&tapes[0].ts_name, "Mine");
+    set_text(&tapes[0].ts_art, "Me");
+    // Left over from cuts deleted: an empty side is named anew.
+    set_text(&tapes[1].ts_name, "Old");
+    put_cut(0, 0, 0, 360, "A");
+    put_cut(0, 0, 1, 300, "B", c.cut_artist);
+    run_dialogue("y\n\ny\n", balance_tape);
+    EXPECT_EQ(order(1), "B");
+    EXPECT_STREQ(tapes[1].ts_art, c.art);
+    EXPECT_STREQ(tapes[1].ts_name, c.name);
+    EXPECT_STREQ(tapes[0].ts_art, "Me");
+    EXPECT_STREQ(tapes[0].ts_name, "Mine");
+  }
+  // The answer "n" names nothing.
+  init();
+  add_kept("Album", "Band", {{"A", 6, 0, nullptr}, {"B", 5, 0, nullptr}});
+  put_cut(0, 0, 0, 360, "A");
+  put_cut(0, 0, 1, 300, "B");
+  run_dialogue("y\n\nn\n", balance_tape);
+  EXPECT_EQ(tapes[1].ts_art, nullptr);
+  EXPECT_EQ(tapes[1].ts_name, nullptr);
 }
 
 // 100 cuts: each side must keep 50, so the best split is 25 short and 25
@@ -204,7 +328,7 @@ TEST_F(BalanceTape, FiftyCutsASide) {
     put_cut(3, 0, k, 100, ("l" + std::to_string(k + 1)).c_str());
   }
   tapeside = 3;
-  run_dialogue("n\n\ny\n", balance_tape);
+  run_dialogue("n\n0\ny\n", balance_tape);
   EXPECT_EQ(tapes[2].ts_num, 50);
   EXPECT_EQ(tapes[3].ts_num, 50);
   EXPECT_EQ(tapes[2].ts_time, 2750);
@@ -225,7 +349,7 @@ TEST_F(BalanceTape, EmptyCassetteAndTooLongSides) {
   tapeside = 0;
   put_cut(1, 0, 0, 32767, "Mix");
   put_cut(1, 0, 0, 32767, "Mix");
-  said = run_dialogue("n\n\n", balance_tape);
+  said = run_dialogue("n\n0\n", balance_tape);
   EXPECT_EQ(said.err,
             "Sides 1 and 2 last 1093:14 together: too long to balance.\n");
   EXPECT_EQ(order(0), "elsewhere");

@@ -22,6 +22,8 @@ TEST(Init, EmptiesEveryTableAndReleasesTexts) {
   tapes[2].ts_tape[0].t_cname = getcore("Cut");
   tapelen = 1800;
   tapeside = 2;
+  tapegap = 0;
+  tapeleader = 10;
 
   init();
   init();  // a second reset changes nothing and frees nothing twice
@@ -41,6 +43,8 @@ TEST(Init, EmptiesEveryTableAndReleasesTexts) {
   EXPECT_EQ(tapes[2].ts_tape[0].t_cname, nullptr);
   EXPECT_EQ(tapelen, 2700);
   EXPECT_EQ(tapeside, 0);
+  EXPECT_EQ(tapegap, 2);
+  EXPECT_EQ(tapeleader, 4);
 }
 
 // Clearing an entry releases its texts once, however often it is cleared,
