@@ -1,6 +1,7 @@
 // Filling a side and balancing a cassette: the dialogues around the exact
 // choices of fill_side and balance_sides.  Both show what they propose as
-// the side listing would, and change nothing without a yes.
+// the side listing would, and change nothing without a yes.  Both count a
+// side as it is recorded, with the tape's gap and leader, which G sets.
 #include "plan_tape.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ int ask_gap() {
   return tapegap;
 }
 
-// The seconds side s lasts with its cuts as they stand.
+// The seconds the side lasts as recorded, with its cuts as they stand.
 long side_now(const struct tapestat &ts) {
   std::vector<long> secs;
   for (int i = 0; i < ts.ts_num; i++)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "side_length.h"
 #include "text.h"
 
 namespace {
@@ -27,8 +28,9 @@ std::string album_line(const Album &a) {
   return artists + "|" + title + "|" + a.year + "|" + a.format + "|" + folder;
 }
 
+// The rounding albums-render counts a side by: one place for both.
 long cut_seconds(long length_ms) {
-  return (length_ms + 500) / 1000;
+  return whole_seconds(length_ms);
 }
 
 std::string cut_line(const Cut &c) {

@@ -18,6 +18,7 @@
 #include "playlist.h"
 #include "record.h"
 #include "save.h"
+#include "side_length.h"
 #include "times.h"
 #include "trace.h"
 #include "wav.h"
@@ -26,8 +27,8 @@ namespace {
 
 struct options {
   bool audio = false;
-  long gap = 2;     // seconds of silence between two cuts
-  long leader = 4;  // seconds of silence before the first cut
+  long gap = -1;     // seconds of silence between two cuts; -1: the tape's
+  long leader = -1;  // seconds of silence before the first cut; -1: the tape's
   std::string dir;  // where the files go; empty: beside the save file
   const char *save = nullptr;
 };
@@ -146,8 +147,7 @@ void write_playlist(const side_plan &p, const std::string &path) {
 }
 
 // The side line: the side's length with gaps and leader against the tape.
-void print_side(const side_plan &p, long long ms) {
-  long secs = static_cast<long>((ms + 500) / 1000);
+void print_side(const side_plan &p, long secs) {
   std::string total = str_time(secs);
   long left = tapelen - secs;
   printf("Side %d: %zu cuts, %s with gaps and leader, ", p.side + 1,
@@ -160,11 +160,13 @@ void print_side(const side_plan &p, long long ms) {
   }
 }
 
-long long side_ms(const side_plan &p, const options &o) {
-  long long ms = static_cast<long long>(o.leader) * 1000;
-  for (size_t i = 0; i < p.cuts.size(); i++)
-    ms += p.cuts[i].ms + (i > 0 ? static_cast<long long>(o.gap) * 1000 : 0);
-  return ms;
+// The side's length as albums counts it: each cut in the whole seconds
+// the catalogue gives it, so that what the planner left is what is left.
+long side_secs(const side_plan &p, const options &o) {
+  std::vector<long> secs;
+  for (const side_cut &c : p.cuts)
+    secs.push_back(whole_seconds(c.ms));
+  return side_length(secs, o.gap, o.leader);
 }
 
 // The file name of side s (from 0) with ext.
@@ -260,6 +262,10 @@ int main(int argc, char **argv) {
   Prog = prog_name(argv[0]);
   options o = parse_options(argc, argv);
   std::string master = load_save(o.save);
+  if (o.gap < 0)
+    o.gap = tapegap;
+  if (o.leader < 0)
+    o.leader = tapeleader;
   Record rec = load_record(master);
   std::string out_dir = o.dir.empty() ? folder_of(o.save) : o.dir + "/";
   std::string base = base_of(o.save);
@@ -285,7 +291,7 @@ int main(int argc, char **argv) {
       continue;
     const side_plan &p = plans[s];
     write_playlist(p, side_file(out_dir, base, p.side, ".m3u8"));
-    print_side(p, side_ms(p, o));
+    print_side(p, side_secs(p, o));
   }
   return complete ? 0 : 2;
 }

@@ -521,6 +521,24 @@ TEST_F(TapeMenu, FillBalanceAndEditSurviveASaveAndLoad) {
   EXPECT_EQ(dir_.read("two.dmp"), saved);
 }
 
+// B onto an empty side names it as A would (its first cut's artist, else
+// its album's; the album's title), so the label's defaults join nothing
+// with " / " and the label file holds none.
+TEST_F(TapeMenu, BalancedOntoAnEmptySideTheLabelHasNoDanglingSlash) {
+  ::Run r = with_albums("a\n1\n1,3-4\n\n\n\nb\nn\n\ny\n"
+                        "w\nlab\nl\n\n\n\n\n\n\nq\nq\n");
+  EXPECT_NE(r.out.find("\nEnter Artist (default:Tape Band): "
+                       "\nEnter Title (default=Ten Cuts): "),
+            std::string::npos)
+      << r.out;
+  std::string label = dir_.read("lab.cas");
+  EXPECT_NE(label.find("\ndolby\nTape Band\nTen Cuts\n\n"), std::string::npos)
+      << label;
+  EXPECT_EQ(label.find(" / "), std::string::npos) << label;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 // Cuts typed in by hand take numbers from 1, and a range is taken only as
 // far as the side has room: the side of 48 cuts takes two more, with one
 // word about the rest.

@@ -357,3 +357,43 @@ TEST_F(BalanceTape, EmptyCassetteAndTooLongSides) {
 }
 
 }  // namespace
+
+namespace {
+
+using tape_tables::Said;
+using tape_tables::run_dialogue;
+
+using TapeSpacing = tape_tables::TapeTables;
+
+// G sets the gap and the leader, each kept with ENTER and asked again
+// until it is 0 to 60 seconds.
+TEST_F(TapeSpacing, GapAndLeaderAreSetOrKept) {
+  const std::string gap_q = "Seconds between cuts (ENTER for ";
+  const std::string lead_q = "Seconds of leader before the first cut (ENTER for ";
+  struct {
+    const char *answers;
+    std::string out, err;
+    int gap, leader;
+  } cases[] = {
+      {"\n\n", gap_q + "2): " + lead_q + "4): ", "", 2, 4},
+      {"0\n60\n", gap_q + "2): " + lead_q + "4): ", "", 0, 60},
+      {"5\n61\n-1\n 10 \n",
+       gap_q + "2): " + lead_q + "4): " + lead_q + "4): " + lead_q + "4): ",
+       "Invalid time (61).  Try again.\nInvalid time (-1).  Try again.\n", 5,
+       10},
+  };
+  for (auto &c : cases) {
+    init();
+    Said said = run_dialogue(c.answers, tape_spacing);
+    EXPECT_EQ(said.out, c.out + "Sides are recorded with " +
+                            std::to_string(c.gap) +
+                            " seconds between cuts and a leader of " +
+                            std::to_string(c.leader) + " seconds\n")
+        << c.answers;
+    EXPECT_EQ(said.err, c.err) << c.answers;
+    EXPECT_EQ(tapegap, c.gap);
+    EXPECT_EQ(tapeleader, c.leader);
+  }
+}
+
+}  // namespace

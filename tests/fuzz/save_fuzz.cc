@@ -9,6 +9,7 @@
 #include "dump_con.h"
 #include "fields.h"
 #include "fuzz.h"
+#include "side_length.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // The question after a catalogue mismatch reads an empty keyboard.
@@ -35,6 +36,8 @@ static void check_tables() {
          keep[i].ka_end <= tcuts);
   for (const struct tapestat &ts : tapes)
     MUST(ts.ts_num >= 0 && ts.ts_num <= MAXTAPECUTS);
+  MUST(tapegap >= 0 && tapegap <= MAXGAP);
+  MUST(tapeleader >= 0 && tapeleader <= MAXLEADER);
 }
 
 // A text the format cannot hold (the save warns about it).
