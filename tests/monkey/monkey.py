@@ -6,9 +6,12 @@ the sanitizer build of albums through long random sessions whose answers
 are chosen from the prompt on the screen.  After every session it checks
 what a user would see: no sanitizer report, no hang, a documented exit
 status, no NUL byte in any output, side totals equal to the sum of their
-listed cuts, save -> load -> save byte-identical, and every label accepted
-by jcard.  A finding is minimised over its answers and kept, with its
-catalogue, in a folder under build-asan/monkey/.
+listed cuts, cut numbers within their albums, every F proposal the best
+fit with the earliest cuts and every B split the most even (before each
+it has albums show the tape's settings, kept albums and sides),
+save -> load -> save byte-identical, and every label accepted by jcard.
+A finding is minimised over its answers and kept, with its catalogue, in
+a folder under build-asan/monkey/.
 
     monkey.py [-j JOBS] [--seed N] [--sessions N | --seconds N]
     monkey.py --replay build-asan/monkey/FOLDER
