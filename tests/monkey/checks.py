@@ -9,7 +9,7 @@ same signature and a minimised session can be told to still meet it.
 
 import re
 
-MAXKEEP, MAXTAPECUTS, MAXSIXTEEN = 30, 50, 32767
+MAXKEEP, MAXTAPECUTS, MAXSIXTEEN, MAXGAP = 30, 50, 32767, 60
 
 # Exit statuses albums documents for a catalogue, data or output file it
 # cannot use.  4 and 5 are internal errors: a session never should end so.
@@ -545,9 +545,15 @@ def answered(steps, i, prompt):
 
 
 def gap_of(steps, j):
+    """The gap taken at step j: the answer, or the one offered for ENTER;
+    None for an answer refused (the session may end right after it)."""
     m = GAP_PROMPT.search(steps[j][0])
-    answer = steps[j][1].strip(" \t")
-    return int(answer) if answer else int(m.group(1))
+    answer = steps[j][1].strip(" \t\r")
+    if not answer:
+        return int(m.group(1))
+    if not re.fullmatch(r"\+?\d{1,3}", answer) or int(answer) > MAXGAP:
+        return None
+    return int(answer)
 
 
 def after(steps, tail, j):
@@ -577,9 +583,10 @@ def check_fill(steps, tail, i, where, cleared=False):
     numbers = check_numbers(seen, where) if seen and not cleared else []
     j = answered(steps, i + 1, GAP_PROMPT)
     places = parse_ranges(steps[i][1], top)
-    if seen is None or j is None or places is None:
+    gap = gap_of(steps, j) if j is not None else None
+    if seen is None or gap is None or places is None:
         return numbers
-    gap, leader = gap_of(steps, j), seen["leader"]
+    leader = seen["leader"]
     limit = side_limit(steps[i - 1][0], side)
     if limit is None:
         return numbers
@@ -660,9 +667,10 @@ def check_balance(steps, tail, i, where):
     # The fuzzer asks G, ENTER, ENTER before B: the tape's leader.
     shown = settings_shown(steps[i - 1][0]) if i >= 1 else None
     j = answered(steps, i + 1, GAP_PROMPT)
-    if shown is None or j is None:
+    gap = gap_of(steps, j) if j is not None else None
+    if shown is None or gap is None:
         return []
-    gap, leader = gap_of(steps, j), shown[1]
+    leader = shown[1]
     keep_order = steps[i][1].lstrip(" \t")[:1] in ("y", "Y")
     shown = after(steps, tail, j)
     layout, side = {}, None
