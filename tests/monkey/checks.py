@@ -483,7 +483,7 @@ def survey(steps, i):
         j -= 1
     if j < 1 or steps[j][1] != "*" or not settings_shown(steps[j - 1][0]):
         return None
-    albums, sides, part = {}, {}, None
+    albums, sides, part, parts = {}, {}, None, set()
     for screen, answer in steps[j + 1:i - 1]:
         if part == "albums":
             album = None
@@ -511,6 +511,9 @@ def survey(steps, i):
         if FORMAT_PROMPT in screen:
             part = {"a": "albums", "c": "cuts"}.get(
                 answer.strip().lower()[:1])
+            parts.add(part)
+    if not {"albums", "cuts"} <= parts:
+        return None     # a replay cut down to fewer answers
     return {"leader": settings_shown(steps[j - 1][0])[1], "albums": albums,
             "sides": sides}
 

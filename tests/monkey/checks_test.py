@@ -221,10 +221,12 @@ NORTHBOUND = ("1 Albums selected from database.\n"
               "\t  1. Northbound Signals (by Kestrel Avenue)\n")
 
 
-def fill_session(side_cut, proposal, gap="", leader=4, kept_cuts=None):
+def fill_session(side_cut, proposal, gap="", leader=4, kept_cuts=None,
+                 cut_list=True):
     """F on side 1, which holds side_cut (a listing line) and lasts 45:00;
     kept: album 1 with Northbound Signals 4:05 and Streetcar Static 3:32,
-    or kept_cuts (album list lines)."""
+    or kept_cuts (album list lines).  Without cut_list the survey before
+    it shows no sides, as a replay cut down may."""
     kept_cuts = kept_cuts or ("\t 1.  4:05 Northbound Signals\n"
                               "\t 2.  3:32 Streetcar Static (Guest)\n")
     steps = [
@@ -242,6 +244,8 @@ def fill_session(side_cut, proposal, gap="", leader=4, kept_cuts=None):
         (PAUSE, ""), (PAUSE, ""), (PAUSE, ""), (FORMATS, "q"), (MENU, "f"),
         ("Fill side 1 from which kept albums (1 to 1, ENTER for all): ", ""),
         (GAP, "x"), (GAP, gap)]
+    if not cut_list:
+        del steps[8:14]
     return transcript(steps, proposal + "Add these cuts? (y or n): ")
 
 
@@ -324,6 +328,13 @@ class PlanChecks(unittest.TestCase):
                 out, marks = fill_session(side_cut, proposal, gap, leader)
                 self.assertEqual(signatures(check_plans(out, marks, "plan")),
                                  expected)
+
+    def test_fill_after_a_survey_without_the_sides_is_not_checked(self):
+        wrong = self.BOTH.replace("33:03", "33:07")
+        out, marks = fill_session(self.STALE, wrong)
+        self.assertTrue(check_plans(out, marks, "plan"))
+        out, marks = fill_session(self.STALE, wrong, cut_list=False)
+        self.assertEqual(check_plans(out, marks, "plan"), [])
 
     def test_fill_prefers_the_earliest_cuts(self):
         # Side 1 has room for one of two cuts of 3:32.
