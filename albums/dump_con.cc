@@ -348,10 +348,14 @@ static bool load_side(FILE *fp, int s) {
       fprintf(out, "Corrupted Load File.\n");
       return false;
     }
+    // Only numbers a session makes: an album among the keep list's
+    // places (a side keeps naming a place the keep list no longer fills),
+    // and a cut from 0 up to the highest number "A" takes for an album
+    // without cuts, 32767, less 1.
     long rec, cut, sec;
     if (!in_range(l.flds[0], 0, MAXKEEP - 1, &rec, "Album position",
                   cut_where) ||
-        !in_range(l.flds[1], INT16_MIN, INT16_MAX, &cut, "Cut number",
+        !in_range(l.flds[1], 0, INT16_MAX - 1, &cut, "Cut number",
                   cut_where) ||
         !in_range(l.flds[2], 0, INT16_MAX, &sec, "Time", cut_where)) {
       fprintf(out, "Corrupted Load File.\n");

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "console.h"
 #include "define.h"
@@ -132,9 +134,26 @@ void move_tape() {
   printf("Cut moved from position %d to position %d\n", old_at + 1, new_at + 1);
 }
 
+// Whether the seconds of a time parse_time has read are below 60.
+// parse_time takes "1:75" as 2:15; a time typed here is a cut's own, and
+// such a time is more likely a slip than meant.
+static bool seconds_below_60(const char *answer) {
+  const char *p = strpbrk(answer, ":.");
+  if (p == nullptr)
+    return true;
+  p++;
+  while (*p == ' ' || *p == '\t')
+    p++;
+  long seconds = 0;
+  for (; *p >= '0' && *p <= '9' && seconds < 60; p++)
+    seconds = seconds * 10 + (*p - '0');
+  return seconds < 60;
+}
+
 // Asks for the new time of entry t on side ts until it is one the side
-// can take: above 0, and not pushing the side's total past the 16 bits a
-// time is shown and saved in.  ENTER keeps the time.
+// can take: above 0, its seconds below 60, and not pushing the side's
+// total past the 16 bits a time is shown and saved in.  ENTER keeps the
+// time.
 static void edit_time(struct tapestat &ts, struct tape &t) {
   char buf[LINELEN];
   for (;;) {
@@ -143,14 +162,22 @@ static void edit_time(struct tapestat &ts, struct tape &t) {
     char *answer = clean_up(buf);
     if (*answer == '\0')
       return;
+    std::string typed = answer;  // parse_time rewrites a full stop
     int16_t sec = parse_time(answer);
     long total = ts.ts_time - t.tape_sec + sec;
-    if (sec > 0 && (total <= INT16_MAX || sec <= t.tape_sec)) {
+    if (sec > 0 && !seconds_below_60(answer)) {
+      eprintf("Invalid time (%s): the seconds must be below 60.  Try "
+              "again.\n", typed.c_str());
+    } else if (sec > 0 && total > INT16_MAX && sec > t.tape_sec) {
+      eprintf("Invalid time (%s): the side would last longer than %s.  Try "
+              "again.\n", typed.c_str(), str_time(INT16_MAX));
+    } else if (sec > 0) {
       ts.ts_time = total;
       t.tape_sec = sec;
       return;
+    } else {
+      eprintf("Invalid time (%s).  Try again.\n", typed.c_str());
     }
-    eprintf("Invalid time (%s).  Try again.\n", answer);
   }
 }
 
@@ -179,8 +206,11 @@ void edit_tape() {
     if (*answer != '\0')
       set_text(&t.t_cname, answer);
     edit_time(ts, t);
-    printf("Artist (ENTER keeps %s, - for none): ",
-           t.t_cart != nullptr ? t.t_cart : "");
+    // With no artist to keep, ENTER and "-" alike leave none.
+    if (t.t_cart != nullptr)
+      printf("Artist (ENTER keeps %s, - for none): ", t.t_cart);
+    else
+      printf("Artist (ENTER for none): ");
     get_answer(buf);
     answer = clean_up(buf);
     if (answer[0] == '-' && answer[1] == '\0')

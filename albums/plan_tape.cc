@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "add_tape.h"
@@ -64,7 +65,7 @@ bool said_yes(const char *prompt) {
 }
 
 // Marks in chosen the kept albums named by the answer; ENTER names all.
-// False, after saying why where the keep menu does, when the answer names
+// False, after saying why in the keep menu's words, when the answer names
 // no album right.
 bool choose_albums(bool chosen[MAXKEEP]) {
   char buf[LINELEN];
@@ -79,25 +80,39 @@ bool choose_albums(bool chosen[MAXKEEP]) {
   }
   int16_t beg[MAXKEEP], end[MAXKEEP];
   int nranges = parse_nums(answer, beg, end, MAXKEEP);
-  if (nranges < 1)
+  if (nranges < 1) {
+    printf("Invalid range entered (%s).\n", answer);
     return false;
+  }
+  // A reversed range would choose nothing and leave the user guessing.
   for (int r = 0; r < nranges; r++)
-    for (int p = beg[r]; p <= end[r]; p++) {
-      if (p < 1 || p > tkeep) {
-        printf("Invalid range entered (%d to %d).\n", beg[r], end[r]);
-        return false;
-      }
-      chosen[p - 1] = true;
+    if (beg[r] < 1 || beg[r] > end[r] || end[r] > tkeep) {
+      printf("Invalid range entered (%d to %d).\n", beg[r], end[r]);
+      return false;
     }
+  for (int r = 0; r < nranges; r++)
+    for (int p = beg[r]; p <= end[r]; p++)
+      chosen[p - 1] = true;
   return true;
 }
 
-// Whether cut c (from 0) of kept album p stands on any side.
-bool on_a_side(int p, int c) {
+bool same_text(const char *a, const char *b) {
+  return a == nullptr || b == nullptr ? a == b : strcmp(a, b) == 0;
+}
+
+// Whether cut c (from 0) of kept album p, lasting sec, stands on any side.
+// An entry holds it only when its album and cut numbers, its name and its
+// time all match: the sides keep their entries when the keep list is
+// cleared or replaced, and such an entry names by number a cut it is not.
+bool on_a_side(int p, int c, long sec) {
+  const char *name = cuts[keep[p].ka_beg + c].cut_name;
   for (const struct tapestat &ts : tapes)
-    for (int i = 0; i < ts.ts_num; i++)
-      if (ts.ts_tape[i].tape_rec == p && ts.ts_tape[i].tape_cut == c)
+    for (int i = 0; i < ts.ts_num; i++) {
+      const struct tape &t = ts.ts_tape[i];
+      if (t.tape_rec == p && t.tape_cut == c && t.tape_sec == sec &&
+          same_text(t.t_cname, name))
         return true;
+    }
   return false;
 }
 
@@ -127,14 +142,14 @@ void fill_tape() {
       continue;
     for (int c = 0; c < keep[p].ka_end - keep[p].ka_beg; c++) {
       const struct cuts &cut = cuts[keep[p].ka_beg + c];
-      if (on_a_side(p, c))
-        continue;
       long sec = cut.cut_min * 60L + cut.cut_sec;
       // As for "A", a time no 16-bit field holds is as good as none.
       if (sec < 1 || sec > INT16_MAX) {
         untimed++;
         continue;
       }
+      if (on_a_side(p, c, sec))
+        continue;
       cands.push_back({p, c, static_cast<int>(sec)});
       // An added cut costs its time and one gap (room_for_cuts).
       secs.push_back(sec + gap);

@@ -149,6 +149,8 @@ void write_label(const char *bname) {
   if (o.console)
     return;
   FILE *fp = open_chosen(fname, append);
+  if (fp == nullptr)
+    return;  // reported; the answers are lost, not the plan
   fputs(o.held.c_str(), fp);
   close_out(fp, fname.c_str());
 }

@@ -66,8 +66,10 @@ bool choose_out(const char *base, const char *suffix, int16_t chk,
 
 FILE *open_chosen(const std::string &fname, bool append) {
   FILE *fp = fopen(fname.c_str(), append ? "a" : "w");
-  if (fp == nullptr)
-    fatal_sys(1, "%s: Unable to open output file %s\n", Prog, fname.c_str());
+  if (fp == nullptr) {
+    eprintf("%s: Unable to open output file %s\n", Prog, fname.c_str());
+    sys_error(Prog);
+  }
   return fp;
 }
 

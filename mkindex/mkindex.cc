@@ -85,6 +85,15 @@ static void close_key(FILE *fp, const std::string &fname) {
     fatal_exit(1);
 }
 
+// Opens a key file, replacing any of that name; one that cannot be opened
+// ends the program after open_out has said why.
+static FILE *open_key(const std::string &base, const char *suffix) {
+  FILE *fp = open_out(base.c_str(), suffix, 0);
+  if (fp == nullptr)
+    fatal_exit(1);
+  return fp;
+}
+
 // Indexes the catalogue of one master file; false when the master file
 // cannot be opened.  Ends the program when a key file cannot be opened or
 // written.
@@ -97,11 +106,9 @@ static bool do_master(const char *mast) {
     return false;
   }
   std::string base = master_base(mast);
-  FILE *keyart = open_out(base.c_str(), ".kar", 0);
-  FILE *keytit = open_out(base.c_str(), ".kti", 0);
-  FILE *keycut = open_out(base.c_str(), ".kcu", 0);
-  if (keyart == nullptr || keytit == nullptr || keycut == nullptr)
-    fatal(1, "Unable to open key file(s) for output.\n");
+  FILE *keyart = open_key(base, ".kar");
+  FILE *keytit = open_key(base, ".kti");
+  FILE *keycut = open_key(base, ".kcu");
   // Large buffers, given so that the C library keeps their size: a big
   // catalogue writes hundreds of thousands of key lines.  The key files of
   // one master file are closed before the next one's are opened.

@@ -223,14 +223,20 @@ TEST_F(EditCuts, EachFieldKeptChangedOrRefused) {
       {"2\n Short Title\n3.05\nSolo\n",
        name + time + artist + "  2.  1  2 03:05 Short Title\n" + ask, "",
        "Short Title", "Solo", 185},
-      {"2\n\n0:00\nx\n5\n99999:00\n1:00\n-\n",
-       name + time + time + time + time + time + artist +
+      {"2\n\n0:00\nx\n5\n99999:00\n99:99\n1.60\n1:00\n-\n",
+       name + time + time + time + time + time + time + time + artist +
            "  2.  1  2 01:00 2\n" + ask,
        "Invalid time (0:00).  Try again.\n"
        "Invalid time (x).  Try again.\n"
        "Invalid time (5).  Try again.\n"
-       "Invalid time (99999:00).  Try again.\n",
+       "Invalid time (99999:00).  Try again.\n"
+       "Invalid time (99:99): the seconds must be below 60.  Try again.\n"
+       "Invalid time (1.60): the seconds must be below 60.  Try again.\n",
        "2", nullptr, 60},
+      // With no artist to keep, the prompt offers none.
+      {"3\n\n\n\n", "Name (ENTER keeps 3): Time (ENTER keeps 00:30): "
+                     "Artist (ENTER for none): "
+                     "  3.  1  3 00:30 3\n" + ask, "", "2", "Guest", 20},
       {"0\n4\nabc\n-1\n\n",
        "Invalid position (0).\n" + ask + "Invalid position (4).\n" + ask +
            "Invalid position (abc).\n" + ask + "Invalid position (-1).\n" + ask,
@@ -270,8 +276,10 @@ TEST_F(EditCuts, TimeMayNotPushTheSidePastSixteenBits) {
   put_cut(0, 0, 0, 32000, "Long");
   put_cut(0, 0, 1, 700, "Short");
   Said said = run_dialogue("2\n\n20:00\n12:48\n12:47\n\n", edit_tape);
-  EXPECT_EQ(said.err, "Invalid time (20:00).  Try again.\n"
-                      "Invalid time (12:48).  Try again.\n");
+  EXPECT_EQ(said.err, "Invalid time (20:00): the side would last longer than "
+                      "546:07.  Try again.\n"
+                      "Invalid time (12:48): the side would last longer than "
+                      "546:07.  Try again.\n");
   EXPECT_EQ(tapes[0].ts_time, 32767);
   check_side(0);
 }

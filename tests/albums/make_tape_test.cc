@@ -453,7 +453,7 @@ TEST_F(TapeMenu, EndOfInputAtAnyPromptEndsTheRun) {
       {"a\n1\n1\n\n\n\ne\n", "to edit, or ENTER to return: "},
       {"a\n1\n1\n\n\n\ne\n1\n", "Name (ENTER keeps Cut 1): "},
       {"a\n1\n1\n\n\n\ne\n1\n\n", "Time (ENTER keeps 01:00): "},
-      {"a\n1\n1\n\n\n\ne\n1\n\n\n", "- for none): "},
+      {"a\n1\n1\n\n\n\ne\n1\n\n\n", "Artist (ENTER for none): "},
       {"f\n", "(1 to 3, ENTER for all): "},
       {"f\n\n", "Seconds between cuts (ENTER for 2): "},
       {"f\n\n\n", "Add these cuts? (y or n): "},
@@ -501,7 +501,7 @@ TEST_F(TapeMenu, FillBalanceAndEditSurviveASaveAndLoad) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("Name (ENTER keeps Cut 6): Time (ENTER keeps 06:00): "
-                       "Artist (ENTER keeps , - for none): "
+                       "Artist (ENTER for none): "
                        "  1.  1  6 06:00 Short\n"),
             std::string::npos)
       << r.out;

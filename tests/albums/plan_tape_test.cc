@@ -63,7 +63,8 @@ TEST_F(FillTape, ExactFillAndItsAnswers) {
        "B C"},
       {299, "\n\n", kGap + "No kept cut fits the 04:59 left on side 1.\n", "", ""},
       {600, "2\n", "Invalid range entered (2 to 2).\n", "", ""},
-      {600, "x\n", "", "", ""},
+      {600, "x\n", "Invalid range entered (x).\n", "", ""},
+      {600, "1-0\n", "Invalid range entered (1 to 0).\n", "", ""},
   };
   for (auto &c : cases) {
     init();

@@ -141,12 +141,25 @@ TEST_F(OpenOut, SuffixFollowsAnExistingExtension) {
   EXPECT_EQ(dir.read("songs.txt.cut"), "new\n");
 }
 
-TEST_F(OpenOut, UnopenableFileEndsTheProgram) {
+// A name the system cannot open is reported and gives no stream: the
+// caller goes back to its menu with the working set whole.
+TEST_F(OpenOut, UnopenableFileIsReportedAndGivesNoStream) {
   Prog = "albums";
-  std::string base = dir.file("x/y");
-  EXPECT_EXIT(open_out(base.c_str(), ".cut", 1), testing::ExitedWithCode(1),
-              "^albums: Unable to open output file " + base +
-                  "\\.cut\nalbums: No such file or directory\n$");
+  struct {
+    std::string base;
+    const char *why;
+  } cases[] = {
+      {dir.file("x/y"), "No such file or directory"},
+      {dir.file(std::string(300, 'n')), "File name too long"},
+  };
+  for (auto &c : cases) {
+    testing::internal::CaptureStderr();
+    FILE *fp = open_out(c.base.c_str(), ".cut", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "albums: Unable to open output file " + c.base +
+                  ".cut\nalbums: " + c.why + "\n");
+    EXPECT_EQ(fp, nullptr);
+  }
 }
 
 // A file that could not be written whole is reported with its name and

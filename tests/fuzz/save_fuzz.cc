@@ -1,6 +1,7 @@
 // The save-file loader: whatever it reads, the tables stay within their
 // limits, and what it leaves behind saves to a file that loads back to the
 // same save, byte for byte.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -34,8 +35,14 @@ static void check_tables() {
   for (int i = 0; i < tkeep; i++)
     MUST(keep[i].ka_beg >= 0 && keep[i].ka_beg <= keep[i].ka_end &&
          keep[i].ka_end <= tcuts);
-  for (const struct tapestat &ts : tapes)
+  for (const struct tapestat &ts : tapes) {
     MUST(ts.ts_num >= 0 && ts.ts_num <= MAXTAPECUTS);
+    // Only numbers a session makes: a place of the keep list, and a cut
+    // number "A" takes (1 to 32767, held from 0).
+    for (int i = 0; i < ts.ts_num; i++)
+      MUST(ts.ts_tape[i].tape_rec >= 0 && ts.ts_tape[i].tape_rec < MAXKEEP &&
+           ts.ts_tape[i].tape_cut >= 0 && ts.ts_tape[i].tape_cut < INT16_MAX);
+  }
   MUST(tapegap >= 0 && tapegap <= MAXGAP);
   MUST(tapeleader >= 0 && tapeleader <= MAXLEADER);
 }

@@ -9,6 +9,8 @@ same signature and a minimised session can be told to still meet it.
 
 import re
 
+MAXKEEP, MAXTAPECUTS, MAXSIXTEEN, MAXGAP = 30, 50, 32767, 60
+
 # Exit statuses albums documents for a catalogue, data or output file it
 # cannot use.  4 and 5 are internal errors: a session never should end so.
 DOCUMENTED_STATUS = {0, 1, 2, 3}
@@ -90,9 +92,13 @@ def check_side_listings(text, where):
             if not lm or int(lm.group(1)) != len(listed) + 1:
                 break
             listed.append(parse_time(lm.group(4)))
-            if int(lm.group(2)) < 1 or int(lm.group(3)) < 1:
+            # The keep list has 30 places; "A" takes cut numbers up to
+            # 32767 for an album without cuts.
+            if not 1 <= int(lm.group(2)) <= MAXKEEP or \
+                    not 1 <= int(lm.group(3)) <= MAXSIXTEEN:
                 findings.append(("%s: side lists an album or cut number "
-                                 "below 1" % where, lines[j].strip()))
+                                 "no session makes" % where,
+                                 lines[j].strip()))
             j += 1
         if not listed and (where == "screen" or count == 0):
             continue
@@ -203,9 +209,10 @@ def check_save_sides(name, data, cleared=False, edited=False):
                                  name, "|".join(side), secs)))
         for e in entries:
             rec, cut = number(e, 0), number(e, 1)
-            if rec is None or cut is None or rec < 0 or cut < 0:
-                findings.append(("save file: a side's cut has a negative "
-                                 "album or cut number",
+            if rec is None or cut is None or not 0 <= rec < MAXKEEP or \
+                    not 0 <= cut < MAXSIXTEEN:
+                findings.append(("save file: a side's cut has an album or "
+                                 "cut number no session makes",
                                  "%s: %r" % (name, "|".join(e))))
                 continue
             if cleared or edited or rec >= len(save["albums"]):
@@ -295,4 +302,416 @@ def check_labels_result(name, status, out, err):
         why = re.sub(r"ends early, before .*", "ends early", why)
         findings.append(("jcard refuses a label: %s" % general(why),
                          "%s: %s" % (name, why)))
+    return findings
+
+
+# ------------------------------------------------------- the planner's F and B
+
+def side_length(secs, gap, leader):
+    """The seconds a side of cuts lasting secs is recorded in: nothing for
+    a side without cuts, else the leader, the cuts and a gap between each
+    two.  The one model of a side the checks of F and B count with."""
+    if not secs:
+        return 0
+    return leader + sum(secs) + gap * (len(secs) - 1)
+
+
+def length_of(count, total, gap, leader):
+    """side_length of count cuts lasting total seconds together."""
+    return side_length([total] + [0] * (count - 1) if count else [], gap,
+                       leader)
+
+
+def best_fill(secs, side, gap, leader, limit, maxcuts):
+    """The places (rising) of the cuts of secs that, added to a side of
+    cuts lasting side, make it last longest within limit, at most maxcuts
+    of them; of the choices as long, the one taking the earliest cuts.
+    None when no choice is small enough to compute; [] when none fits."""
+    n = len(secs)
+    if n == 0 or maxcuts < 1:
+        return []
+    # An added cut costs what it adds to the side; the side with cuts
+    # added lasts fixed + their costs.
+    step = length_of(2, 0, gap, leader) - length_of(1, 0, gap, leader)
+    fixed = side_length(side + [0], gap, leader) - step
+    costs = [s + step for s in secs]
+    room = limit - fixed
+    if room < 1:
+        return []
+    counted = maxcuts < n
+    if counted and n * (maxcuts + 1) > 20000:
+        return None
+    mask = (1 << (room + 1)) - 1
+    # reach[i][k]: the sums of cuts from i on, at most k of them (k is 0
+    # and unbounded when the count does not matter).
+    kmax = maxcuts if counted else 0
+    reach = [None] * n + [[1] * (kmax + 1)]
+    for i in range(n - 1, -1, -1):
+        nxt, c = reach[i + 1], costs[i]
+        if counted:
+            reach[i] = [1] + [nxt[k] | ((nxt[k - 1] << c) & mask)
+                              for k in range(1, kmax + 1)]
+        else:
+            reach[i] = [nxt[0] | ((nxt[0] << c) & mask)]
+    best = reach[0][kmax].bit_length() - 1
+    chosen, left, k = [], best, kmax
+    for i in range(n):
+        if left == 0:
+            break
+        c, rest = costs[i], (k - 1 if counted else 0)
+        if c <= left and rest >= 0 and (reach[i + 1][rest] >> (left - c)) & 1:
+            chosen.append(i)
+            left -= c
+            k = rest
+    return chosen
+
+
+def best_balance(secs, keep_order, gap, leader, maxcuts=MAXTAPECUTS):
+    """The shortest the longer of two sides can be when the cuts of secs
+    (the first side's, then the second's) are split between them, each
+    holding at most maxcuts; with keep_order the first side takes a
+    leading run of them.  None when no split keeps within maxcuts."""
+    n, total = len(secs), sum(secs)
+    best = None
+    if keep_order:
+        for k in range(n + 1):
+            if k <= maxcuts and n - k <= maxcuts:
+                longer = max(side_length(secs[:k], gap, leader),
+                             side_length(secs[k:], gap, leader))
+                best = longer if best is None else min(best, longer)
+        return best
+    # reach[c]: the sums of exactly c cuts on the first side.
+    top = min(n, maxcuts)
+    reach = [1] + [0] * top
+    for s in secs:
+        for c in range(top, 0, -1):
+            reach[c] |= reach[c - 1] << s
+    for c in range(top + 1):
+        if n - c > maxcuts or not reach[c]:
+            continue
+        first0 = length_of(c, 0, gap, leader)
+        second0 = length_of(n - c, total, gap, leader)
+        # The first side grows and the second shrinks a second a second:
+        # the best sums lie next to where they meet.
+        meet = (second0 - first0) // 2
+        tries = set()
+        for x in (meet, meet + 1):
+            x = min(max(x, 0), total)
+            below = reach[c] & ((1 << (x + 1)) - 1)
+            if below:
+                tries.add(below.bit_length() - 1)
+            above = reach[c] >> x
+            if above:
+                tries.add(x + (above & -above).bit_length() - 1)
+        for s in tries:
+            longer = max(length_of(c, s, gap, leader),
+                         length_of(n - c, total - s, gap, leader))
+            best = longer if best is None else min(best, longer)
+    return best
+
+
+FILL_PROMPT = re.compile(r"Fill side (\d) from which kept albums \(1 to "
+                         r"(\d+), ENTER for all\): $")
+GAP_PROMPT = re.compile(r"Seconds between cuts \(ENTER for (\d+)\): $")
+LEADER_SET = re.compile(r"Sides are recorded with (\d+) seconds between "
+                        r"cuts and a leader of (\d+) seconds")
+ORDER_PROMPT = "Keep the order of the cuts (y or n): "
+FORMAT_PROMPT = "Enter Output Format, or press ENTER for list"
+PROPOSAL = re.compile(r"Proposed for side (\d): (\d+) cuts for (\S+), "
+                      r"leaving (\S+)\n")
+NO_FIT = re.compile(r"No kept cut fits the (\S+) left on side (\d)\.")
+ALBUM_CUT = re.compile(r"^\t *(\d+)\. +(-?\d+):(\d+) (.*)$")
+ALBUM_HEAD = re.compile(r"^\t *(\d+)\. ")
+TAPE_CUT = re.compile(r"^ *(\d+)\. +(-?\d+) +(-?\d+) (\d+:\d+) (.*)$")
+LEFT = re.compile(r"so far\.(?: \((\S+) remaining\)| - Perfect fit!"
+                  r"| \*\*\* over by (\S+))")
+
+
+def dialogue(out, marks):
+    """The session as (screen, answer) steps: what the program printed
+    before it read each answer, and the answer; then what it printed
+    after the last."""
+    text = out.decode("latin-1")
+    steps, at = [], 0
+    for offset, answer in marks:
+        steps.append((text[at:offset], answer.decode("latin-1")))
+        at = offset
+    return steps, text[at:]
+
+
+def parse_ranges(answer, top):
+    """The album places (from 1) an answer names as F reads it; all for
+    ENTER; None for an answer read otherwise than these checks read it."""
+    answer = answer.strip(" \t")
+    if not answer:
+        return set(range(1, top + 1))
+    places = set()
+    for part in answer.split(","):
+        m = re.fullmatch(r"\s*(\d+)\s*(?:[-:]\s*(\d+)\s*)?", part)
+        if not m:
+            return None
+        lo, hi = int(m.group(1)), int(m.group(2) or m.group(1))
+        places.update(range(lo, hi + 1))
+    return places
+
+
+def cut_names(text):
+    """The names a cut line of the album list may stand for: with an
+    artist of its own it ends in " (artist)"."""
+    m = re.fullmatch(r"(.*) \([^()]*\)", text)
+    return {text, m.group(1)} if m else {text}
+
+
+def settings_shown(screen):
+    """The gap and leader G printed on screen, or None."""
+    m = LEADER_SET.search(screen)
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def survey(steps, i):
+    """The leader, kept albums and sides the fuzzer had albums show just
+    before the F answered at step i - 1 (G with ENTER twice, then W to the
+    screen with the album list and the cut list); None when the answer did
+    not follow such a survey.  Kept albums: {place: [(number, names,
+    seconds)]}; sides: {side: [(album, cut, seconds, name)]}."""
+    j = i - 2
+    if j < 0 or steps[j][1].strip().lower() != "q" or \
+            FORMAT_PROMPT not in steps[j][0]:
+        return None
+    while j >= 0 and "Enter base name (1 to 8 characters): " not in \
+            steps[j][0]:
+        j -= 1
+    if j < 1 or steps[j][1] != "*" or not settings_shown(steps[j - 1][0]):
+        return None
+    albums, sides, part, parts = {}, {}, None, set()
+    for screen, answer in steps[j + 1:i - 1]:
+        if part == "albums":
+            album = None
+            for line in screen.split("\n"):
+                m = ALBUM_CUT.match(line)
+                if m and album is not None:
+                    sec = int(m.group(2)) * 60 + int(m.group(3))
+                    albums[album].append((int(m.group(1)),
+                                          cut_names(m.group(4)), sec))
+                elif ALBUM_HEAD.match(line) and line.endswith(")"):
+                    album = int(ALBUM_HEAD.match(line).group(1))
+                    albums.setdefault(album, [])
+        elif part == "cuts":
+            side = None
+            for line in screen.split("\n"):
+                m = SUMMARY.search(line)
+                if m:
+                    side = int(m.group(1))
+                    sides[side] = []
+                    continue
+                m = TAPE_CUT.match(line)
+                if m and side is not None:
+                    sides[side].append((int(m.group(2)), int(m.group(3)),
+                                        parse_time(m.group(4)), m.group(5)))
+        if FORMAT_PROMPT in screen:
+            part = {"a": "albums", "c": "cuts"}.get(
+                answer.strip().lower()[:1])
+            parts.add(part)
+    if not {"albums", "cuts"} <= parts:
+        return None     # a replay cut down to fewer answers
+    return {"leader": settings_shown(steps[j - 1][0])[1], "albums": albums,
+            "sides": sides}
+
+
+def side_limit(screen, side):
+    """The tape's side length from the last summary of side on screen."""
+    limit = None
+    for line in screen.split("\n"):
+        m = SUMMARY.search(line)
+        if m and int(m.group(1)) == side:
+            time = parse_time(m.group(3))
+            left = LEFT.search(line)
+            if time is None or not left:
+                continue
+            if left.group(1):
+                limit = time + parse_time(left.group(1))
+            elif left.group(2):
+                limit = time - parse_time(left.group(2))
+            else:
+                limit = time
+    return limit
+
+
+def answered(steps, i, prompt):
+    """From step i on, the answer to prompt that was taken (a prompt asked
+    again after a refused answer is answered again): its step, or None."""
+    while i < len(steps) and prompt.search(steps[i][0]):
+        if i + 1 >= len(steps) or not prompt.search(steps[i + 1][0]):
+            return i
+        i += 1
+    return None
+
+
+def gap_of(steps, j):
+    """The gap taken at step j: the answer, or the one offered for ENTER;
+    None for an answer refused (the session may end right after it)."""
+    m = GAP_PROMPT.search(steps[j][0])
+    answer = steps[j][1].strip(" \t\r")
+    if not answer:
+        return int(m.group(1))
+    if not re.fullmatch(r"\+?\d{1,3}", answer) or int(answer) > MAXGAP:
+        return None
+    return int(answer)
+
+
+def after(steps, tail, j):
+    return steps[j + 1][0] if j + 1 < len(steps) else tail
+
+
+def check_numbers(seen, where):
+    """Every side entry of a survey whose album is kept with cuts names
+    one of its cuts (the keep list never cleared: the sides then keep
+    entries numbered by albums no longer kept)."""
+    findings = []
+    for side, entries in sorted(seen["sides"].items()):
+        for rec, cut, sec, name in entries:
+            album = seen["albums"].get(rec)
+            if album and not 1 <= cut <= len(album):
+                findings.append(("%s: a side lists a cut number outside its "
+                                 "album" % where, "side %d: album %d has %d "
+                                 "cuts; %d. %s" % (side, rec, len(album), cut,
+                                                   name)))
+    return findings
+
+
+def check_fill(steps, tail, i, where, cleared=False):
+    """The F whose album question was answered at step i."""
+    side, top = map(int, FILL_PROMPT.search(steps[i][0]).groups())
+    seen = survey(steps, i)
+    numbers = check_numbers(seen, where) if seen and not cleared else []
+    j = answered(steps, i + 1, GAP_PROMPT)
+    places = parse_ranges(steps[i][1], top)
+    gap = gap_of(steps, j) if j is not None else None
+    if seen is None or gap is None or places is None:
+        return numbers
+    leader = seen["leader"]
+    limit = side_limit(steps[i - 1][0], side)
+    if limit is None:
+        return numbers
+    on_side = seen["sides"].get(side, [])
+    held = [(rec, cut, sec, name) for s in seen["sides"].values()
+            for rec, cut, sec, name in s]
+    cands = []
+    for p in sorted(places):
+        for number, names, sec in seen["albums"].get(p, []):
+            if sec < 1 or sec > MAXSIXTEEN:
+                continue
+            if any(rec == p and cut == number and t == sec and name in names
+                   for rec, cut, t, name in held):
+                continue
+            cands.append((p, number, sec, names))
+    secs = [c[2] for c in cands]
+    side_secs = [e[2] for e in on_side]
+    best = best_fill(secs, side_secs, gap, leader, limit,
+                     MAXTAPECUTS - len(on_side))
+    if best is None:
+        return numbers
+    shown = after(steps, tail, j)
+    m = PROPOSAL.search(shown)
+    proposed = []
+    if m:
+        for line in shown[m.end():].split("\n"):
+            lm = TAPE_CUT.match(line)
+            if not lm:
+                break
+            proposed.append((int(lm.group(2)), int(lm.group(3)),
+                             parse_time(lm.group(4)), lm.group(5)))
+    elif not NO_FIT.search(shown):
+        return numbers
+    detail = "side %d, gap %d, leader %d, limit %d: proposed %s; best %s" % (
+        side, gap, leader, limit, [(r, c, t) for r, c, t, _ in proposed],
+        [cands[k][:3] for k in best])
+    findings = numbers
+    places_of = []
+    for rec, cut, sec, name in proposed:
+        k = next((k for k, c in enumerate(cands) if k not in places_of and
+                  c[:3] == (rec, cut, sec) and name in c[3]), None)
+        if k is None:
+            findings.append(("%s: F proposes a cut that is on a side, not "
+                             "kept or not chosen" % where, detail))
+            return findings
+        places_of.append(k)
+    if not proposed and best:
+        return findings + [("%s: F finds no cut that fits where some do" %
+                            where, detail)]
+    if not proposed:
+        return findings
+    length = side_length(side_secs + [p[2] for p in proposed], gap, leader)
+    best_length = side_length(side_secs + [secs[k] for k in best], gap,
+                              leader)
+    if parse_time(m.group(4)) != abs(limit - length) or \
+            parse_time(m.group(3)) != sum(p[2] for p in proposed):
+        findings.append(("%s: F's time or what it leaves differs from the "
+                         "cuts it proposes" % where, detail + "; says " +
+                         m.group(0).strip()))
+    if length > limit:
+        findings.append(("%s: F proposes more than the side holds" % where,
+                         detail))
+    elif length < best_length:
+        findings.append(("%s: F's proposal is not the best fit" % where,
+                         detail))
+    elif places_of != best:
+        findings.append(("%s: F's proposal is not the best fit with the "
+                         "earliest cuts" % where, detail))
+    return findings
+
+
+BALANCE_SIDES = re.compile(r"Sides (\d) and (\d) last (\S+) and (\S+) with "
+                           r"leader and gaps\.")
+
+
+def check_balance(steps, tail, i, where):
+    """The B whose order question was answered at step i."""
+    # The fuzzer asks G, ENTER, ENTER before B: the tape's leader.
+    shown = settings_shown(steps[i - 1][0]) if i >= 1 else None
+    j = answered(steps, i + 1, GAP_PROMPT)
+    gap = gap_of(steps, j) if j is not None else None
+    if shown is None or gap is None:
+        return []
+    leader = shown[1]
+    keep_order = steps[i][1].lstrip(" \t")[:1] in ("y", "Y")
+    shown = after(steps, tail, j)
+    layout, side = {}, None
+    for line in shown.split("\n"):
+        m = SUMMARY.search(line)
+        if m:
+            side = int(m.group(1))
+            layout[side] = []
+            continue
+        m = TAPE_CUT.match(line)
+        if m and side is not None:
+            layout[side].append(parse_time(m.group(4)))
+    if len(layout) != 2 or None in sum(layout.values(), []):
+        return []
+    first, second = [layout[s] for s in sorted(layout)]
+    best = best_balance(first + second, keep_order, gap, leader)
+    longer = max(side_length(first, gap, leader),
+                 side_length(second, gap, leader))
+    if best is not None and longer > best:
+        return [("%s: B's split is not the most even" % where,
+                 "gap %d, leader %d, %s: sides %s and %s last at most %d; "
+                 "the best split %d" % (gap, leader, "in order" if keep_order
+                                        else "any order", first, second,
+                                        longer, best))]
+    return []
+
+
+def check_plans(out, marks, where="session", cleared=False):
+    """Every F proposal the best fit with the earliest cuts, counted by
+    side_length, every B split the most even, and, unless the keep list
+    was cleared, the cut numbers on the sides within their albums when F
+    is asked.  marks: (offset in out, answer) for every answer of the
+    session."""
+    steps, tail = dialogue(out, marks)
+    findings = []
+    for i, (screen, answer) in enumerate(steps):
+        if FILL_PROMPT.search(screen):
+            findings += check_fill(steps, tail, i, where, cleared)
+        elif screen.endswith(ORDER_PROMPT):
+            findings += check_balance(steps, tail, i, where)
     return findings

@@ -6,9 +6,12 @@ the sanitizer build of albums through long random sessions whose answers
 are chosen from the prompt on the screen.  After every session it checks
 what a user would see: no sanitizer report, no hang, a documented exit
 status, no NUL byte in any output, side totals equal to the sum of their
-listed cuts, save -> load -> save byte-identical, and every label accepted
-by jcard.  A finding is minimised over its answers and kept, with its
-catalogue, in a folder under build-asan/monkey/.
+listed cuts, cut numbers within their albums, every F proposal the best
+fit with the earliest cuts and every B split the most even (before each
+it has albums show the tape's settings, kept albums and sides),
+save -> load -> save byte-identical, and every label accepted by jcard.
+A finding is minimised over its answers and kept, with its catalogue, in
+a folder under build-asan/monkey/.
 
     monkey.py [-j JOBS] [--seed N] [--sessions N | --seconds N]
     monkey.py --replay build-asan/monkey/FOLDER
@@ -33,8 +36,8 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True     # no __pycache__ in the source tree
-from checks import (check_labels_result, check_output, check_roundtrip,
-                    check_save_sides)
+from checks import (check_labels_result, check_output, check_plans,
+                    check_roundtrip, check_save_sides)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -314,10 +317,40 @@ def wind_down(prompt, p, state):
     return None
 
 
+# Before F and B the fuzzer has albums show what the checks of their
+# proposals need: G with ENTER twice shows the tape's gap and leader and
+# keeps them; before F, W to the screen then shows the kept albums with
+# their cuts (a) and every side (c).  Each step: a text of the prompt
+# expected, and the answer.
+SETTINGS = [("enter option", b"G"), ("seconds between cuts", b""),
+            ("seconds of leader", b"")]
+SURVEY = SETTINGS + [("enter option", b"W"), ("base name (1 to 8", b"*"),
+                     ("output format", b"a"), ("output format", b"c"),
+                     ("output format", b"q")]
+
+
+def queued(p, state):
+    """The next answer of a survey under way, or None."""
+    queue = state.get("queue")
+    if not queue:
+        return None
+    expect, answer = queue[0]
+    if expect in p:
+        queue.pop(0)
+        return answer
+    if "press enter to continue" in p:
+        return b""
+    state["queue"] = None       # the survey lost its way: give it up
+    return None
+
+
 def choose(rng, screen, names, state):
     """An answer fitting the prompt at the end of screen."""
     prompt = screen[screen.rfind("\n") + 1:]
     p = prompt.lower()
+    answer = queued(p, state)
+    if answer is not None:
+        return answer
     if state.get("ending"):
         answer = wind_down(prompt, p, state)
         if answer is not None:
@@ -334,7 +367,13 @@ def choose(rng, screen, names, state):
         if kind == "tape" and "No albums kept yet" in state.get("err", "") \
                 and rng.random() < 0.8:
             return b"K"
-        return menu_choice(rng, kind, letters)
+        answer = menu_choice(rng, kind, letters)
+        if kind == "tape" and answer[:1] in (b"F", b"f", b"B", b"b") and \
+                "G" in letters:
+            state["queue"] = list(SURVEY if answer[:1] in (b"F", b"f")
+                                  else SETTINGS) + [("enter option", answer)]
+            return queued(p, state)
+        return answer
     if "output format" in p:
         state["formats"] = state.get("formats", 0) + 1
         if state["formats"] > 4 and rng.random() < 0.5:
@@ -364,6 +403,17 @@ def choose(rng, screen, names, state):
         return text_answer(rng, names["artists"])
     if "time for cut" in p or "mm:ss" in p:
         return rand_time(rng).encode()
+    if "from which kept albums" in p:
+        m = re.search(r"1 to (\d+)", prompt)
+        r = rng.random()
+        if r < 0.4:
+            return b""
+        if r < 0.9:
+            return number(rng, int(m.group(1)) if m else 1)
+        return rng.choice([b"3-1", b"abc", b"1,", b"0", b"1 2"])
+    if "seconds between cuts" in p or "seconds of leader" in p:
+        return rng.choice([b"", b"", b"0", b"2", b"5", b"60", b"61", b"-1",
+                           b"x"])
     if "enter new side" in p:
         return rng.choice([b"1", b"2", b"3", b"4", b"0", b"5", b"-1", b"2x",
                            b""])
@@ -434,13 +484,19 @@ def read_ready(fds, timeout):
     return bool(ready)
 
 
-def drive(rng, folder, albums, names, nanswers):
+def drive(rng, folder, albums, names, nanswers, script=None):
     """Runs one interactive session in folder, choosing answers from the
-    prompts.  Returns (answers, stdout, stderr, status, hang)."""
+    prompts, or giving those of script one at a time, each when albums
+    waits for it.  Returns (answers, stdout, stderr, status, hang,
+    marks), marks holding for each answer the length of standard output
+    when it was given."""
     proc = subprocess.Popen([albums, MASTER], cwd=folder, env=env_for_run(),
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     out, err, answers, state = bytearray(), bytearray(), [], {}
+    marks = []
+    if script is not None:
+        nanswers = len(script)
     fds = {proc.stdout.fileno(): out, proc.stderr.fileno(): err}
     hang = False
     deadline = time.monotonic() + ANSWER_TIMEOUT
@@ -457,10 +513,11 @@ def drive(rng, folder, albums, names, nanswers):
             ready, _, _ = select.select(list(fds), [], [], 0)
             if ready:
                 continue
-            if len(answers) >= nanswers and not state.get("ending") and \
-                    rng.random() < 0.7:
+            if script is None and len(answers) >= nanswers and \
+                    not state.get("ending") and rng.random() < 0.7:
                 state["ending"] = True
             if len(answers) >= nanswers and (
+                    script is not None or
                     not state.get("ending") or state.get("saved") or
                     len(answers) >= nanswers + 60):
                 proc.stdin.close()
@@ -471,8 +528,10 @@ def drive(rng, folder, albums, names, nanswers):
             screen = out[max(screen_from, len(out) - 3000):].decode(
                 "latin-1")
             state["err"] = err[err_from:].decode("latin-1")
-            answer = choose(rng, screen, names, state)
+            answer = script[len(answers)] if script is not None else \
+                choose(rng, screen, names, state)
             answers.append(answer)
+            marks.append((len(out), answer))
             screen_from, err_from = len(out), len(err)
             try:
                 proc.stdin.write(answer + b"\n")
@@ -494,7 +553,7 @@ def drive(rng, folder, albums, names, nanswers):
             if not chunk:
                 break
             fds[fd] += chunk
-    return answers, bytes(out), bytes(err), status, hang
+    return answers, bytes(out), bytes(err), status, hang, marks
 
 
 def replay(folder, albums, answers):
@@ -568,9 +627,11 @@ def run_labels(folder, jcard, files):
     return results
 
 
-def check_all(folder, tools, before, out, err, status, hang, sig=None):
+def check_all(folder, tools, before, out, err, status, hang, sig=None,
+              marks=None):
     """Every finding of one finished session in folder; with sig, only
-    the checks that can give that finding, to replay faster."""
+    the checks that can give that finding, to replay faster.  F and B are
+    checked when marks (from drive) tell where each answer was given."""
     saves = sig is None or "save" in sig or sig.startswith("reload")
     labels = sig is None or sig.startswith("jcard")
     files = session_files(folder, before)
@@ -579,6 +640,8 @@ def check_all(folder, tools, before, out, err, status, hang, sig=None):
     # failed half-way) leaves the sides naming albums no longer kept.
     cleared = b"albums being kept? (y or n)" in out or \
         out.count(b"Albums in database") > 1 or b"of Load file" in out
+    if marks is not None:
+        findings += check_plans(out, marks, "plan", cleared)
     # The tape menu's E changes a side's copy of a cut, not the album's.
     edited = b"Name (ENTER keeps" in out
     for name, data in sorted(files.items()):
@@ -620,9 +683,10 @@ def run_session(args):
         before = snapshot(work)
         nanswers = rng.randint(30, 400)
         started = time.monotonic()
-        answers, out, err, status, hang = drive(rng, work, tools["albums"],
-                                                names, nanswers)
-        findings = check_all(work, tools, before, out, err, status, hang)
+        answers, out, err, status, hang, marks = drive(
+            rng, work, tools["albums"], names, nanswers)
+        findings = check_all(work, tools, before, out, err, status, hang,
+                             marks=marks)
         result = {"seed": seed, "index": index, "answers": len(answers),
                   "seconds": time.monotonic() - started, "findings": []}
         seen = set()
@@ -662,10 +726,16 @@ def reproduces(keep, tools, answers, sig):
         work = os.path.join(base, "work")
         shutil.copytree(os.path.join(keep, "catalogue"), work)
         before = snapshot(work)
-        out, err, status, hang = replay(work, tools["albums"], answers)
+        marks = None
+        if sig.startswith("plan"):
+            # Answered one at a time, to know what each answered.
+            _, out, err, status, hang, marks = drive(
+                None, work, tools["albums"], None, 0, answers)
+        else:
+            out, err, status, hang = replay(work, tools["albums"], answers)
         return any(s == sig for s, _ in
                    check_all(work, tools, before, out, err, status, hang,
-                             sig))
+                             sig, marks))
     finally:
         shutil.rmtree(base, ignore_errors=True)
 
@@ -746,8 +816,10 @@ def replay_folder(folder, tools):
         work = os.path.join(base, "work")
         shutil.copytree(os.path.join(folder, "catalogue"), work)
         before = snapshot(work)
-        out, err, status, hang = replay(work, tools["albums"], answers)
-        findings = check_all(work, tools, before, out, err, status, hang)
+        _, out, err, status, hang, marks = drive(None, work, tools["albums"],
+                                                 None, 0, answers)
+        findings = check_all(work, tools, before, out, err, status, hang,
+                             marks=marks)
     finally:
         shutil.rmtree(base, ignore_errors=True)
     print("monkey: %s: %d answers" % (folder, len(answers)))
