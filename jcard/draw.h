@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <vector>
 
+#include "cover.h"
 #include "fit.h"
 #include "label.h"
 
@@ -18,9 +19,9 @@ enum extension_mode { EXTEND_AUTO, EXTEND_ALWAYS, EXTEND_NEVER };
 bool card_extended(cairo_t *cr, const cassette &c, extension_mode mode);
 
 // Draws the card of c, extended or not, with its top left corner at the
-// origin of cr, in points.  Texts that do not fit are added to misfits;
-// the card is drawn all the same.
+// origin of cr, in points, and pics on its front.  Texts that do not fit
+// are added to misfits; the card is drawn all the same.
 void draw_card(cairo_t *cr, const cassette &c, bool extended,
-               std::vector<misfit> *misfits);
+               const card_covers &pics, std::vector<misfit> *misfits);
 
 #endif

@@ -14,15 +14,19 @@
 
 #include "card.h"
 #include "console.h"
+#include "cover.h"
 #include "define.h"
 #include "label.h"
 #include "outfile.h"
 #include "render.h"
+#include "saved.h"
 
 namespace {
 
 void usage(FILE *fp) {
-  fprintf(fp, "Usage: %s [-h] [-x | -X] [-p a4|letter] [-o output] label.cas\n",
+  fprintf(fp,
+          "Usage: %s [-h] [-C] [-x | -X] [-p a4|letter] [-s save.dmp] "
+          "[-o output] label.cas\n",
           Prog);
 }
 
@@ -144,6 +148,39 @@ void report_misfits(const char *label, const std::vector<misfit> &card) {
   }
 }
 
+// The artists and covers the save file gives the cards, unless it is
+// absent (save_given false) or disagrees with the label, which is told
+// once.  Ends the program when a save file given with -s cannot be read.
+void add_from_save(const std::string &label, std::string save, bool save_given,
+                   bool with_covers, std::vector<cassette> *cassettes,
+                   covers *pics) {
+  if (save.empty())
+    save = save_beside(label);
+  struct stat st;
+  if (!save_given && stat(save.c_str(), &st) != 0 && errno == ENOENT)
+    return;
+  std::vector<card_sources> sources;
+  std::string why, record_error;
+  if (!match_save(save, label, cassettes, &sources, &why, &record_error)) {
+    std::string shown = text_from_bytes(why);
+    if (save_given && access(save.c_str(), R_OK) != 0) {
+      eprintf("%s: %s\n", Prog, shown.c_str());
+      fatal_exit(1);
+    }
+    eprintf("%s: %s; the cards show the label alone\n", Prog, shown.c_str());
+    return;
+  }
+  if (!record_error.empty())
+    eprintf("%s: %s; the cards have no covers\n", Prog,
+            text_from_bytes(record_error).c_str());
+  if (!with_covers)
+    return;
+  std::vector<std::string> notes;
+  pics->find(sources, &notes);
+  for (const std::string &note : notes)
+    eprintf("%s: %s\n", Prog, text_from_bytes(note).c_str());
+}
+
 void release_at_exit(int) {
   release_fonts();
 }
@@ -156,15 +193,23 @@ int main(int argc, char **argv) {
   const paper *p = &PAPER_A4;
   std::string output;
   extension_mode extension = EXTEND_AUTO;
+  std::string save;
+  bool with_covers = true;
   static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                         {nullptr, 0, nullptr, 0}};
   int ch;
-  while ((ch = getopt_long(argc, argv, "hxXp:o:", long_options, nullptr)) !=
+  while ((ch = getopt_long(argc, argv, "hCxXp:s:o:", long_options, nullptr)) !=
          -1) {
     switch (ch) {
       case 'h':
         usage(stdout);
         return 0;
+      case 'C':
+        with_covers = false;
+        break;
+      case 's':
+        save = optarg;
+        break;
       case 'x':
         extension = EXTEND_ALWAYS;
         break;
@@ -210,10 +255,12 @@ int main(int argc, char **argv) {
   }
 
   std::vector<cassette> cassettes = read_label_file(label);
+  covers pics;
+  add_from_save(label, save, !save.empty(), with_covers, &cassettes, &pics);
   FILE *fp = out_begin(output.c_str());
   std::vector<std::vector<misfit>> misfits;
   std::string error;
-  if (!render_cards(fp, format, *p, extension, cassettes,
+  if (!render_cards(fp, format, *p, extension, cassettes, pics,
                     text_from_bytes(label), &misfits, &error)) {
     eprintf("%s: %s: %s\n", Prog, output.c_str(), error.c_str());
     fatal_exit(1);

@@ -57,7 +57,7 @@ cairo_status_t write_stream(void *closure, const unsigned char *data,
 // to it, the other formats place each sheet under the one before.
 void draw_sheets(cairo_t *cr, cairo_surface_t *surface, out_format format,
                  const std::vector<sheet_plan> &sheets,
-                 const std::vector<cassette> &cassettes,
+                 const std::vector<cassette> &cassettes, const covers &pics,
                  std::vector<std::vector<misfit>> *misfits) {
   misfits->assign(cassettes.size(), std::vector<misfit>());
   double top = 0;
@@ -77,7 +77,7 @@ void draw_sheets(cairo_t *cr, cairo_surface_t *surface, out_format format,
       cairo_save(cr);
       cairo_translate(cr, x, top + y);
       draw_marks(cr, sheet.extended);
-      draw_card(cr, cassettes[i], sheet.extended, &(*misfits)[i]);
+      draw_card(cr, cassettes[i], sheet.extended, pics.of(i), &(*misfits)[i]);
       cairo_restore(cr);
     }
     if (format == OUT_PDF)
@@ -98,7 +98,7 @@ bool failed(cairo_status_t status, std::string *error) {
 
 bool render_cards(FILE *fp, out_format format, const paper &p,
                   extension_mode mode, const std::vector<cassette> &cassettes,
-                  const std::string &title,
+                  const covers &pics, const std::string &title,
                   std::vector<std::vector<misfit>> *misfits,
                   std::string *error) {
   std::vector<sheet_plan> sheets =
@@ -159,7 +159,7 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
     cairo_paint(cr);
   }
   cairo_scale(cr, scale, scale);
-  draw_sheets(cr, surface, format, sheets, cassettes, misfits);
+  draw_sheets(cr, surface, format, sheets, cassettes, pics, misfits);
   bool bad = failed(cairo_status(cr), error);
   cairo_destroy(cr);
   if (!bad && format == OUT_PNG)

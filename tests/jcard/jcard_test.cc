@@ -698,7 +698,8 @@ TEST_F(Jcard, FolderGivenAsLabelCannotBeRead) {
 
 TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
   const std::string usage =
-      "Usage: jcard [-h] [-x | -X] [-p a4|letter] [-o output] label.cas\n";
+      "Usage: jcard [-h] [-C] [-x | -X] [-p a4|letter] [-s save.dmp] "
+      "[-o output] label.cas\n";
   for (const char *help : {"-h", "--help"}) {
     ::Run r = jcard({help});
     EXPECT_EQ(r.out, usage) << help;
