@@ -18,7 +18,7 @@ const char *const FONT_SANS_CONDENSED = "DejaVu Sans Condensed";
 // type size: the line it came from, what it is, and the text itself.  A
 // cut name shortened to fit its list also names its side and cut (from 0),
 // so that the shortened names of a side are reported together; lists set
-// below the smallest size give that size.
+// below the smallest size give that size.  A cut name counts its artist.
 struct misfit {
   int line;
   std::string what;
@@ -26,6 +26,9 @@ struct misfit {
   int side = -1;
   int cut = -1;
   double size = 0;
+  // On the extended card: the side (what) does not fit its own panel and
+  // runs on into the other's.
+  bool spills = false;
 };
 
 struct text_style {

@@ -126,6 +126,10 @@ void report_misfits(const char *label, const std::vector<misfit> &card) {
   for (const misfit &m : card) {
     if (m.side == 0 || m.side == 1)
       names[m.side].push_back(&m);
+    else if (m.spills)
+      eprintf("%s: %s:%d: %s does not fit its own panel even at %g pt; it "
+              "runs on into the other side's\n",
+              Prog, label, m.line, m.what.c_str(), MIN_TYPE_SIZE);
     else if (m.size > 0)
       eprintf("%s: %s:%d: %s do not fit on the card even at %g pt; set at "
               "%g pt\n",
