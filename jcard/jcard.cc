@@ -270,6 +270,9 @@ int main(int argc, char **argv) {
     fatal_exit(1);
   }
   out_commit();
+  for (const missing_glyph &m : missing_glyphs(cassettes))
+    eprintf("%s: %s:%d: no font has a glyph for U+%04X\n", Prog, label,
+            m.line, static_cast<unsigned>(m.code));
   for (const std::vector<misfit> &card : misfits)
     report_misfits(label, card);
   size_t n = cassettes.size();

@@ -171,3 +171,33 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
   cairo_surface_destroy(surface);
   return !bad;
 }
+
+std::vector<missing_glyph> missing_glyphs(
+    const std::vector<cassette> &cassettes) {
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t *cr = cairo_create(surface);
+  PangoLayout *layout = new_layout(cr);
+  set_font(layout, {FONT_SANS, PANGO_WEIGHT_NORMAL, 10, 1, PANGO_ALIGN_LEFT},
+           10);
+  std::vector<missing_glyph> missing;
+  auto check = [&](int line, const std::string &text) {
+    if (text.empty())
+      return;
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    uint32_t code = unknown_glyph(layout);
+    if (code != 0)
+      missing.push_back({line, code});
+  };
+  for (const cassette &c : cassettes) {
+    for (const label_text *t : {&c.type, &c.date, &c.source, &c.generation,
+                                &c.noise, &c.artist, &c.title, &c.large})
+      check(t->line, t->text);
+    for (const std::vector<label_cut> &side : c.side)
+      for (const label_cut &cut : side)
+        check(cut.name.line, cut.name.text + " " + cut.artist);
+  }
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return missing;
+}

@@ -2,6 +2,7 @@
 #ifndef JCARD_RENDER_H
 #define JCARD_RENDER_H
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,5 +31,16 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
                   const covers &pics, const std::string &title,
                   std::vector<std::vector<misfit>> *misfits,
                   std::string *error);
+
+// A label line with a character that no installed font can draw.
+struct missing_glyph {
+  int line;
+  uint32_t code;  // the first such character of the line
+};
+
+// The lines of the cassettes' texts (a cut's with its artist) that hold a
+// character no installed font has, in the order of the label.
+std::vector<missing_glyph> missing_glyphs(
+    const std::vector<cassette> &cassettes);
 
 #endif
