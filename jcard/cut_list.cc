@@ -226,9 +226,11 @@ struct list_rows {
 // Measures every row in the kinds of column f has; the heights on
 // SHORT_LINES only when with_two asks for them.
 void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
-             list_rows *r, bool with_two = false) {
+             list_rows *r, bool with_two = false, int only_kind = -1) {
   size_t n = r->rows.size();
   for (int k = 0; k < MOST_COLUMNS; k++) {
+    if (only_kind >= 0 && k != only_kind)
+      continue;
     r->needed[k].assign(n, 1);
     r->name_lines[k].assign(n, 1);
     r->whole[k].assign(n, heading_height(f));
@@ -236,7 +238,7 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
   }
   bool used[MOST_COLUMNS] = {false, false, false};
   for (const list_frame::column &col : f.cols)
-    used[col.kind] = true;
+    used[col.kind] = only_kind < 0 || col.kind == only_kind;
   for (size_t i = 0; i < n; i++) {
     if (r->rows[i].cut < 0)
       continue;
@@ -244,9 +246,15 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
     for (int k = 0; k < MOST_COLUMNS; k++) {
       if (!used[k])
         continue;
-      artist_place place = place_artist(probe, cut, f, k);
-      set_name(probe, cut, f, k, 0, place);
+      // As place_artist decides, without setting the line twice.
+      set_name(probe, cut, f, k, 0, ARTIST_INLINE);
       int lines = pango_layout_get_line_count(probe);
+      artist_place place = ARTIST_INLINE;
+      if (!cut.artist.empty() && lines > 1) {
+        place = ARTIST_BELOW;
+        set_name(probe, cut, f, k, 0, place);
+        lines = pango_layout_get_line_count(probe);
+      }
       double h = std::max(f.line_h, layout_height(probe) - f.overhang);
       r->name_lines[k][i] = lines;
       if (place == ARTIST_BELOW) {
@@ -585,15 +593,21 @@ bool plan_own_panels(PangoLayout *probe, const cassette &c,
       plan->frame = frame_for(probe, c, st.family, st.size, st.pitch, {1, 2},
                               boxes);
       own_panel_columns(&plan->frame, boxes);
-      measure(probe, c, plan->frame, r);
       plan->lines.assign(r->rows.size(), 0);
       plan->where.assign(r->rows.size(), {0, 0});
+      // Two columns are measured only for a side one does not hold.
+      measure(probe, c, plan->frame, r, false, 0);
+      bool halves = false;
       bool all = true;
       for (int s = 0; s < 2 && all; s++) {
         size_t first, end;
-        all = !side_span(*r, s, &first, &end) ||
-              place_side(*r, first, end, s, 1, most_lines, plan) ||
-              place_side(*r, first, end, s, 2, most_lines, plan);
+        if (!side_span(*r, s, &first, &end) ||
+            place_side(*r, first, end, s, 1, most_lines, plan))
+          continue;
+        if (!halves)
+          measure(probe, c, plan->frame, r, false, 1);
+        halves = true;
+        all = place_side(*r, first, end, s, 2, most_lines, plan);
       }
       if (all)
         return true;
