@@ -112,6 +112,11 @@ list_frame frame_for(PangoLayout *probe, const cassette &c,
   f.col_gap = size * 1.2;
   f.side_gap = size * 0.9;
   f.rule_gap = size * 0.3;
+  // The probe may hold an artist's face and a width from measuring names.
+  pango_layout_set_attributes(probe, nullptr);
+  pango_layout_set_width(probe, -1);
+  pango_layout_set_height(probe, -1);
+  pango_layout_set_ellipsize(probe, PANGO_ELLIPSIZE_NONE);
   set_font(probe, plain_style(family, size), size);
   size_t most = std::max(c.side[0].size(), c.side[1].size());
   std::string widest = std::string(std::to_string(most).size(), '0') + ".";

@@ -838,6 +838,33 @@ class JcardSave : public Jcard {
     *y = atof(r.out.c_str() + r.out.find("yMax=\"", word) + 6);
   }
 
+  // The first two words of the PDF name on one line that overlap, as
+  // "left|right"; empty when none do.
+  std::string overlap(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    struct box {
+      double x0, x1, y;
+      std::string text;
+    };
+    std::vector<box> words;
+    for (size_t at = r.out.find("<word xMin=\""); at != std::string::npos;
+         at = r.out.find("<word xMin=\"", at + 1)) {
+      box b;
+      b.x0 = atof(r.out.c_str() + at + 12);
+      b.x1 = atof(r.out.c_str() + r.out.find("xMax=\"", at) + 6);
+      b.y = atof(r.out.c_str() + r.out.find("yMax=\"", at) + 6);
+      size_t begin = r.out.find('>', at) + 1;
+      b.text = r.out.substr(begin, r.out.find("</word>", begin) - begin);
+      words.push_back(b);
+    }
+    for (const box &a : words)
+      for (const box &b : words)
+        if (&a != &b && std::fabs(a.y - b.y) < 0.5 && a.x0 <= b.x0 &&
+            b.x0 < a.x1 - 0.1)
+          return a.text + "|" + b.text;
+    return "";
+  }
+
   // The left edge of the inside panel of the card in the PDF name, from
   // the large title, which stands in the middle of the front.
   double inside_panel(const std::string &name, const std::string &large) {
@@ -1147,6 +1174,26 @@ TEST_F(JcardSave, MixtapeOfSixtySixCutsAndNineCoversIsQuick) {
   word_edges("mix.pdf", "B", &left, &right);
   EXPECT_GT(left, inside + kPanel);
   EXPECT_EQ(across("mix.pdf", inside + kPanel), "");
+  EXPECT_EQ(overlap("mix.pdf"), "");
+}
+
+TEST_F(JcardSave, ExampleMixtapeHasItsArtistsAndNineCovers) {
+  // The example's record names its files from the source folder.
+  ::Run r = run_program(JCARD_BIN,
+                        {"-o", dir.file("mixtape.pdf"), "examples/mixtape.cas"},
+                        "", SOURCE_DIR);
+  EXPECT_EQ(r.out, "1 card written to " + dir.file("mixtape.pdf") + "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  std::vector<image> list = images("mixtape.pdf");
+  EXPECT_EQ(list.size(), 9u);
+  for (const image &i : list)
+    EXPECT_GE(i.x_ppi, 300);
+  EXPECT_EQ(overlap("mixtape.pdf"), "");
+  std::string t = lines("mixtape.pdf");
+  for (const char *s : {"7. Kindling The Hollow Larches 04:22",
+                        "1. Northbound Signals 04:05", "Kestrel Avenue"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
 }
 
 }  // namespace
