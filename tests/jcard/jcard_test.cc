@@ -90,13 +90,15 @@ std::string long_label(int cuts, size_t length) {
 
 class Jcard : public ::testing::Test {
  protected:
-  // Pango keeps fontconfig's cache to the end, which LeakSanitizer would
-  // report in the sanitizer build; that and nothing else is let pass.
+  // Pango keeps fontconfig's cache to the end, and cairo's PDF surface
+  // does not free all of a CFF font's subset, which LeakSanitizer would
+  // report in the sanitizer build; that and nothing else is let pass.  The
+  // second is known by its caller, which takes the slow unwinding to see.
   static void SetUpTestSuite() {
     const char *old = getenv("LSAN_OPTIONS");
     std::string opts = old != nullptr && *old != '\0' ? std::string(old) + ":" : "";
-    opts += "print_suppressions=0:suppressions=" + std::string(SOURCE_DIR) +
-            "/tests/jcard/lsan.supp";
+    opts += "fast_unwind_on_malloc=0:print_suppressions=0:suppressions=" +
+            std::string(SOURCE_DIR) + "/tests/jcard/lsan.supp";
     setenv("LSAN_OPTIONS", opts.c_str(), 1);
   }
 
