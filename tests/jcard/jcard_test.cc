@@ -1179,6 +1179,38 @@ TEST_F(JcardSave, MixtapeOfSixtySixCutsAndNineCoversIsQuick) {
   EXPECT_EQ(overlap("mix.pdf"), "");
 }
 
+TEST_F(JcardSave, OneAlbumsCoverFillsTheUpperFront) {
+  // A tape of one album, its front.PNG beside its files: the cover is
+  // scaled to the width of the front less its margins, 2.17 inches, at
+  // 300 dpi, and the titles stand under it.
+  make_picture(dir, "m/1/front.PNG", "0x1d3557", 900);
+  dir.write("x.imp", "albums-import record 1\nR|" + dir.file("m") +
+                         "\nD|x.dat\nA|x.dat|1|Juniper Static|Glasshouse\n"
+                         "C|x.dat|1|1|1000|Hum|" + dir.file("m/1/01.flac") +
+                         "\nC|x.dat|1|2|1000|Thaw|" + dir.file("m/1/02.flac") +
+                         "\n");
+  dir.write("one.dmp", "1|1|4|x.mst\n1|2|2700|0\n"
+                       "Glasshouse|Juniper Static|0|2\n\t0|Hum|4:12|\n"
+                       "\t1|Thaw|7:22|\nGlasshouse|Juniper Static|1|252\n"
+                       "\t0|0|252|Hum|\nGlasshouse|Juniper Static|1|442\n"
+                       "\t0|1|442|Thaw|\n||0|0\n||0|0\n");
+  dir.write("one.cas", "studio\n3/7/1994\ndolby\nJuniper Static\nGlasshouse\n"
+                       "Weather\n\tHum (04:12)\n\n\tThaw (07:22)\n");
+  ::Run r = jcard({"one.cas"});
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.err, "");
+  std::vector<image> list = images("one.pdf");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].width, 650);
+  EXPECT_EQ(list[0].height, 650);
+  EXPECT_EQ(list[0].x_ppi, 300);
+  // The cuts of the album's own artist name none.
+  EXPECT_NE(lines("one.pdf").find("1. Hum 04:12"), std::string::npos);
+  // The side heading stands at the top of the card, the large title under
+  // the cover, which is 156 points high.
+  EXPECT_GT(word_top("one.pdf", "Weather"), word_top("one.pdf", "Side") + 156);
+}
+
 TEST_F(JcardSave, ExampleMixtapeHasItsArtistsAndNineCovers) {
   // The example's record names its files from the source folder.
   ::Run r = run_program(JCARD_BIN,
