@@ -910,6 +910,24 @@ class JcardSave : public Jcard {
     ASSERT_TRUE(dir.exists("tsave.cas"));
     ASSERT_TRUE(dir.exists("tsave.dmp"));
   }
+
+  // A tape of one album of two cuts, Hum on side A and Thaw on side B,
+  // whose files are m/1/01.flac and m/1/02.flac by the import record: the
+  // save file one.dmp, its label one.cas and the record x.imp.
+  void one_album_tape() {
+    dir.write("x.imp", "albums-import record 1\nR|" + dir.file("m") +
+                           "\nD|x.dat\nA|x.dat|1|Juniper Static|Glasshouse\n"
+                           "C|x.dat|1|1|1000|Hum|" + dir.file("m/1/01.flac") +
+                           "\nC|x.dat|1|2|1000|Thaw|" + dir.file("m/1/02.flac") +
+                           "\n");
+    dir.write("one.dmp", "1|1|4|x.mst\n1|2|2700|0\n"
+                         "Glasshouse|Juniper Static|0|2\n\t0|Hum|4:12|\n"
+                         "\t1|Thaw|7:22|\nGlasshouse|Juniper Static|1|252\n"
+                         "\t0|0|252|Hum|\nGlasshouse|Juniper Static|1|442\n"
+                         "\t0|1|442|Thaw|\n||0|0\n||0|0\n");
+    dir.write("one.cas", "studio\n3/7/1994\ndolby\nJuniper Static\nGlasshouse\n"
+                         "Weather\n\tHum (04:12)\n\n\tThaw (07:22)\n");
+  }
 };
 
 TEST_F(JcardSave, ImportedTapeShowsItsArtistsAndCovers) {
@@ -1179,23 +1197,13 @@ TEST_F(JcardSave, MixtapeOfSixtySixCutsAndNineCoversIsQuick) {
   EXPECT_EQ(overlap("mix.pdf"), "");
 }
 
+
 TEST_F(JcardSave, OneAlbumsCoverFillsTheUpperFront) {
-  // A tape of one album, its front.PNG beside its files: the cover is
-  // scaled to the width of the front less its margins, 2.17 inches, at
-  // 300 dpi, and the titles stand under it.
+  // front.PNG beside the album's files: the cover is scaled to the width
+  // of the front less its margins, 2.17 inches, at 300 dpi, and the
+  // titles stand under it.
   make_picture(dir, "m/1/front.PNG", "0x1d3557", 900);
-  dir.write("x.imp", "albums-import record 1\nR|" + dir.file("m") +
-                         "\nD|x.dat\nA|x.dat|1|Juniper Static|Glasshouse\n"
-                         "C|x.dat|1|1|1000|Hum|" + dir.file("m/1/01.flac") +
-                         "\nC|x.dat|1|2|1000|Thaw|" + dir.file("m/1/02.flac") +
-                         "\n");
-  dir.write("one.dmp", "1|1|4|x.mst\n1|2|2700|0\n"
-                       "Glasshouse|Juniper Static|0|2\n\t0|Hum|4:12|\n"
-                       "\t1|Thaw|7:22|\nGlasshouse|Juniper Static|1|252\n"
-                       "\t0|0|252|Hum|\nGlasshouse|Juniper Static|1|442\n"
-                       "\t0|1|442|Thaw|\n||0|0\n||0|0\n");
-  dir.write("one.cas", "studio\n3/7/1994\ndolby\nJuniper Static\nGlasshouse\n"
-                       "Weather\n\tHum (04:12)\n\n\tThaw (07:22)\n");
+  one_album_tape();
   ::Run r = jcard({"one.cas"});
   EXPECT_EQ(r.out, "1 card written to one.pdf\n");
   EXPECT_EQ(r.err, "");
@@ -1209,6 +1217,48 @@ TEST_F(JcardSave, OneAlbumsCoverFillsTheUpperFront) {
   // The side heading stands at the top of the card, the large title under
   // the cover, which is 156 points high.
   EXPECT_GT(word_top("one.pdf", "Weather"), word_top("one.pdf", "Side") + 156);
+}
+
+TEST_F(JcardSave, EmbeddedFrontCoverIsChosenAmongThePictures) {
+  // The pictures of 01.flac, in order; the one chosen is known by its size
+  // in jcard's note, as each is too small for the cover.
+  struct {
+    const char *name;
+    std::vector<std::pair<int, const char *>> pictures;  // size, type
+    int chosen;
+  } cases[] = {
+      {"front after back", {{600, "Cover (back)"}, {400, "Cover (front)"}}, 400},
+      {"largest front", {{300, "Cover (front)"}, {500, "Cover (front)"}}, 500},
+      {"no front", {{300, "Other"}, {600, "Cover (back)"}}, 300},
+  };
+  one_album_tape();
+  for (const auto &c : cases) {
+    std::vector<std::string> args = {"-nostdin", "-y", "-loglevel", "error",
+                                     "-f", "lavfi", "-i", "sine=d=1"};
+    for (size_t i = 0; i < c.pictures.size(); i++) {
+      std::string pic = "p" + std::to_string(i) + ".jpg";
+      make_picture(dir, pic, i == 0 ? "0x224466" : "0x664422",
+                   c.pictures[i].first);
+      args.insert(args.end(), {"-i", dir.file(pic)});
+    }
+    for (size_t i = 0; i <= c.pictures.size(); i++)
+      args.insert(args.end(), {"-map", std::to_string(i)});
+    args.insert(args.end(), {"-c:v", "copy", "-disposition:v", "attached_pic"});
+    for (size_t i = 0; i < c.pictures.size(); i++)
+      args.insert(args.end(), {"-metadata:s:v:" + std::to_string(i),
+                               std::string("comment=") + c.pictures[i].second});
+    args.push_back(dir.file("m/1/01.flac"));
+    dir.write("m/1/01.flac", "");  // makes its folder
+    ::Run r = run_program(kFfmpeg, args, "", dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = jcard({"one.cas"});
+    char note[128];
+    snprintf(note, sizeof note,
+             " (embedded cover): %d x %d pixels print at only %d dpi\n",
+             c.chosen, c.chosen, c.chosen * 72 / 156);
+    EXPECT_EQ(r.err, "jcard: " + dir.file("m/1/01.flac") + note) << c.name;
+    EXPECT_EQ(images("one.pdf").size(), 1u) << c.name;
+  }
 }
 
 TEST_F(JcardSave, ExampleMixtapeHasItsArtistsAndNineCovers) {
