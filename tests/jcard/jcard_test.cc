@@ -722,6 +722,33 @@ TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
   }
 }
 
+TEST_F(Jcard, SideTooLongForItsOwnPanelRunsOnIntoTheOthersAndIsSaid) {
+  // 120 cuts on side A: more than two condensed columns hold on one panel;
+  // two cuts on side B.
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  for (int i = 1; i <= 120; i++)
+    label += "\tCut " + std::to_string(i) + " (" + cut_time(i) + ")\n";
+  label += "\n\tOne (01:00)\n\tTwo (02:00)\n";
+  dir.write("many.cas", label);
+  ::Run r = jcard({"many.cas"});
+  EXPECT_EQ(r.out, "1 card written to many.pdf\n");
+  EXPECT_EQ(r.err, "jcard: many.cas:7: side A does not fit its own panel even "
+                   "at 6 pt; it runs on into the other side's\n");
+  EXPECT_EQ(r.status, 0);
+  std::string t = raw("many.pdf");
+  for (int i = 1; i <= 120; i++) {
+    std::string row = std::to_string(i) + ". " + cut_time(i) + " Cut " +
+                      std::to_string(i) + " ";
+    EXPECT_NE(t.find(row), std::string::npos) << row;
+  }
+  // Side B, short, keeps to its own panel.
+  double left, right;
+  word_edges("many.pdf", "Large", &left, &right);
+  double fifth = (left + right) / 2 + kPanel * 1.5;
+  word_edges("many.pdf", "One", &left, &right);
+  EXPECT_GT(left, fifth);
+}
+
 TEST_F(Jcard, NamesInChineseJapaneseAndKoreanPrintWithoutAWord) {
   dir.write("cjk.cas",
             "studio\n1/1/2000\ndolby\n\xe3\x83\x88\xe3\x83\xa9\xe3\x83\xb3"
