@@ -1288,6 +1288,31 @@ TEST_F(JcardSave, EmbeddedFrontCoverIsChosenAmongThePictures) {
   }
 }
 
+TEST_F(JcardSave, ArtistCountsInTheWholeNameRule) {
+  // Thirty short names on side A of a card of four panels: whole alone,
+  // but each cut's own artist is long, so with the save file beside the
+  // label the names with their artists are shortened, and said to be.
+  std::string kept = "Songs|Band|0|30\n", side, label;
+  for (int i = 1; i <= 30; i++) {
+    std::string name = "Song " + std::to_string(i);
+    kept += "\t" + std::to_string(i - 1) + "|" + name + "|1:00|\n";
+    side += "\t0|" + std::to_string(i - 1) + "|60|" + name + "|" +
+            long_name('A', i, 80) + "\n";
+    label += "\t" + name + " (01:00)\n";
+  }
+  dir.write("t.cas", "studio\n1/1/2000\ndolby\nVarious\nSongs\n\n" + label +
+                         "\n");
+  ::Run r = jcard({"-X", "t.cas"});
+  EXPECT_EQ(r.err, "");
+  dir.write("t.dmp", "1|1|4|x.mst\n1|30|2700|0\n" + kept +
+                         "Songs|Various|30|1800\n" + side +
+                         "||0|0\n||0|0\n||0|0\n");
+  r = jcard({"-X", "t.cas"});
+  EXPECT_EQ(r.out, "1 card written to t.pdf\n");
+  EXPECT_EQ(shortened_names(r.err, "t.cas", 30), 30) << r.err;
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST_F(JcardSave, ExampleMixtapeHasItsArtistsAndNineCovers) {
   // The example's record names its files from the source folder.
   ::Run r = run_program(JCARD_BIN,
