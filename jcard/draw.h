@@ -1,6 +1,6 @@
-// Drawing one cassette's card: the front, the spine, the flap with the
-// recording facts and the inside panel with the cut lists of both sides,
-// and on the extended card the fifth panel the lists flow on into.
+// Drawing one cassette's card: the front with its covers, the spine, the
+// flap with the recording facts and the inside panel with the cut lists of
+// both sides, and on the extended card the fifth panel with side B's.
 #ifndef JCARD_DRAW_H
 #define JCARD_DRAW_H
 
