@@ -173,7 +173,7 @@ void set_wrapping(PangoLayout *layout, const list_frame &f, double width,
 // Sets a cut's name in layout, wrapped within a column of the given kind;
 // with lines above 0 it takes at most that many lines and ends in an
 // ellipsis when longer.  Its artist follows on the same line unless place
-// puts it below, where artist_layout takes it.
+// puts it below, where set_artist sets it.
 void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
               int kind, int lines, artist_place place = ARTIST_INLINE) {
   set_wrapping(layout, f, f.name_w[kind], lines);
