@@ -10,8 +10,8 @@
 // Unfolded, printed side up, the panels lie from left to right as
 //   flap | spine | front | inside [| extension]
 // The extension, as wide as the front, is the fifth panel of the extended
-// card: it folds in behind the inside panel and carries the lists on when
-// they do not fit the inside panel whole.
+// card: it folds in behind the inside panel and carries side B's list when
+// the lists do not fit the inside panel whole.
 // The card wraps round the case with the spine on the left of the front,
 // so the spine and flap texts run from top to bottom, their tops towards
 // the front, as on shop-bought cards.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "card.h"
@@ -71,6 +72,34 @@ double text_width(PangoLayout *layout, const char *text) {
   return layout_width(layout);
 }
 
+// Between a name and its artist on one line.
+const char *const ARTIST_GAP = "\u2002";
+
+// The artist's face: lighter than the name's, and grey.
+const PangoWeight ARTIST_WEIGHT = PANGO_WEIGHT_ULTRALIGHT;
+const double ARTIST_GREY = 0.3;
+
+// Sets text in layout, the part from artist_at on in the artist's face.
+void set_text_with_artist(PangoLayout *layout, const std::string &text,
+                          size_t artist_at) {
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  if (artist_at >= text.size()) {
+    pango_layout_set_attributes(layout, nullptr);
+    return;
+  }
+  PangoAttrList *attrs = pango_attr_list_new();
+  PangoAttribute *weight = pango_attr_weight_new(ARTIST_WEIGHT);
+  const guint16 grey = static_cast<guint16>(ARTIST_GREY * 65535);
+  PangoAttribute *colour = pango_attr_foreground_new(grey, grey, grey);
+  for (PangoAttribute *a : {weight, colour}) {
+    a->start_index = static_cast<guint>(artist_at);
+    a->end_index = static_cast<guint>(text.size());
+    pango_attr_list_insert(attrs, a);
+  }
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+}
+
 // The frame in family at size with per_panel[p] columns on panel p, the
 // lines pitch times the face's own line height apart.
 list_frame frame_for(PangoLayout *probe, const cassette &c,
@@ -83,6 +112,11 @@ list_frame frame_for(PangoLayout *probe, const cassette &c,
   f.col_gap = size * 1.2;
   f.side_gap = size * 0.9;
   f.rule_gap = size * 0.3;
+  // The probe may hold an artist's face and a width from measuring names.
+  pango_layout_set_attributes(probe, nullptr);
+  pango_layout_set_width(probe, -1);
+  pango_layout_set_height(probe, -1);
+  pango_layout_set_ellipsize(probe, PANGO_ELLIPSIZE_NONE);
   set_font(probe, plain_style(family, size), size);
   size_t most = std::max(c.side[0].size(), c.side[1].size());
   std::string widest = std::string(std::to_string(most).size(), '0') + ".";
@@ -121,20 +155,55 @@ list_frame frame_for(PangoLayout *probe, const cassette &c,
   return f;
 }
 
-// Sets a cut's name in layout, wrapped within a column of the given kind;
-// with lines above 0 it takes at most that many lines and ends in an
-// ellipsis when longer.
-void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
-              int kind, int lines) {
+// How a cut's artist is set: after its name on the same line, or on the
+// lines below the name, indented.
+enum artist_place { ARTIST_INLINE, ARTIST_BELOW };
+
+void set_wrapping(PangoLayout *layout, const list_frame &f, double width,
+                  int lines) {
   set_font(layout, plain_style(f.family, f.size), f.size);
   pango_layout_set_line_spacing(layout, static_cast<float>(f.spacing));
-  pango_layout_set_text(layout, cut.name.text.c_str(), -1);
-  pango_layout_set_width(layout,
-                         static_cast<int>(f.name_w[kind] * PANGO_SCALE));
+  pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_height(layout, lines > 0 ? -lines : -1);
   pango_layout_set_ellipsize(
       layout, lines > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+}
+
+// Sets a cut's name in layout, wrapped within a column of the given kind;
+// with lines above 0 it takes at most that many lines and ends in an
+// ellipsis when longer.  Its artist follows on the same line unless place
+// puts it below, where set_artist sets it.
+void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
+              int kind, int lines, artist_place place = ARTIST_INLINE) {
+  set_wrapping(layout, f, f.name_w[kind], lines);
+  if (cut.artist.empty() || place == ARTIST_BELOW)
+    set_text_with_artist(layout, cut.name.text, std::string::npos);
+  else
+    set_text_with_artist(layout, cut.name.text + ARTIST_GAP + cut.artist,
+                         cut.name.text.size() + strlen(ARTIST_GAP));
+}
+
+// How far an artist set below its name stands in from it.
+double artist_indent(const list_frame &f) {
+  return f.size;
+}
+
+void set_artist(PangoLayout *layout, const label_cut &cut, const list_frame &f,
+                int kind) {
+  set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), 0);
+  set_text_with_artist(layout, cut.artist, 0);
+}
+
+// Where a whole name's artist goes in a column of the given kind: on the
+// name's line when both fit one line.
+artist_place place_artist(PangoLayout *probe, const label_cut &cut,
+                          const list_frame &f, int kind) {
+  if (cut.artist.empty())
+    return ARTIST_INLINE;
+  set_name(probe, cut, f, kind, 0, ARTIST_INLINE);
+  return pango_layout_get_line_count(probe) == 1 ? ARTIST_INLINE
+                                                  : ARTIST_BELOW;
 }
 
 double heading_height(const list_frame &f) {
@@ -151,25 +220,30 @@ const label_cut &cut_of(const cassette &c, const list_row &r) {
 }
 
 // The rows of the lists and what each name needs in a column of each
-// kind: its lines when wrapped freely, and its height so and on
-// SHORT_LINES.
+// kind: its lines with its artist when wrapped freely, those of the name
+// alone, and its height so and on SHORT_LINES.
 struct list_rows {
   std::vector<list_row> rows;
-  std::vector<int> needed[MOST_COLUMNS];
+  std::vector<int> needed[MOST_COLUMNS], name_lines[MOST_COLUMNS];
   std::vector<double> whole[MOST_COLUMNS], two[MOST_COLUMNS];
 };
 
+// Measures every row in the kinds of column f has; the heights on
+// SHORT_LINES only when with_two asks for them.
 void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
-             list_rows *r) {
+             list_rows *r, bool with_two = false, int only_kind = -1) {
   size_t n = r->rows.size();
   for (int k = 0; k < MOST_COLUMNS; k++) {
+    if (only_kind >= 0 && k != only_kind)
+      continue;
     r->needed[k].assign(n, 1);
+    r->name_lines[k].assign(n, 1);
     r->whole[k].assign(n, heading_height(f));
     r->two[k].assign(n, heading_height(f));
   }
   bool used[MOST_COLUMNS] = {false, false, false};
   for (const list_frame::column &col : f.cols)
-    used[col.kind] = true;
+    used[col.kind] = only_kind < 0 || col.kind == only_kind;
   for (size_t i = 0; i < n; i++) {
     if (r->rows[i].cut < 0)
       continue;
@@ -177,11 +251,28 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
     for (int k = 0; k < MOST_COLUMNS; k++) {
       if (!used[k])
         continue;
-      set_name(probe, cut, f, k, 0);
-      r->needed[k][i] = pango_layout_get_line_count(probe);
-      r->whole[k][i] = std::max(f.line_h, layout_height(probe) - f.overhang);
-      set_name(probe, cut, f, k, SHORT_LINES);
-      r->two[k][i] = std::max(f.line_h, layout_height(probe) - f.overhang);
+      // As place_artist decides, without setting the line twice.
+      set_name(probe, cut, f, k, 0, ARTIST_INLINE);
+      int lines = pango_layout_get_line_count(probe);
+      artist_place place = ARTIST_INLINE;
+      if (!cut.artist.empty() && lines > 1) {
+        place = ARTIST_BELOW;
+        set_name(probe, cut, f, k, 0, place);
+        lines = pango_layout_get_line_count(probe);
+      }
+      double h = std::max(f.line_h, layout_height(probe) - f.overhang);
+      r->name_lines[k][i] = lines;
+      if (place == ARTIST_BELOW) {
+        set_artist(probe, cut, f, k);
+        lines += pango_layout_get_line_count(probe);
+        h += std::max(f.line_h, layout_height(probe) - f.overhang);
+      }
+      r->needed[k][i] = lines;
+      r->whole[k][i] = h;
+      if (with_two) {
+        set_name(probe, cut, f, k, SHORT_LINES);
+        r->two[k][i] = std::max(f.line_h, layout_height(probe) - f.overhang);
+      }
     }
   }
 }
@@ -329,7 +420,7 @@ bool plan_whole(PangoLayout *probe, const cassette &c,
 // whole again.
 void widen_names(PangoLayout *probe, const cassette &c, list_rows *r,
                  list_plan *plan) {
-  measure(probe, c, plan->frame, r);
+  measure(probe, c, plan->frame, r, true);
   // The narrowest column decides how many lines a name needs.
   int narrow = 0;
   for (const list_frame::column &col : plan->frame.cols)
@@ -408,6 +499,146 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
   widen_names(probe, c, r, plan);
 }
 
+// The columns of the extended card when each side has its own panel: on
+// each panel one across it, for the heading and a list of one column, and
+// two halves.
+const int COLUMNS_A_PANEL = 3;
+
+void own_panel_columns(list_frame *f, const std::vector<box> &panels) {
+  f->cols.clear();
+  for (const box &b : panels) {
+    f->cols.push_back({b.x, b.y, 0});
+    f->cols.push_back({b.x, b.y, 1});
+    f->cols.push_back({b.x + f->col_w[1] + f->col_gap, b.y, 1});
+  }
+}
+
+// Places the rows first to end - 1, a side's heading and its cuts, on
+// panel p: the heading across it, the cuts under it in one column or in
+// two of balanced heights, the first never the shorter.  False when they
+// are higher than the panel or, with most_lines above 0, a name takes
+// more lines than that.
+bool place_side(const list_rows &r, size_t first, size_t end, size_t p,
+                int columns, int most_lines, list_plan *plan) {
+  const list_frame &f = plan->frame;
+  const int kind = columns - 1;
+  const int base = static_cast<int>(p) * COLUMNS_A_PANEL;
+  const double head = heading_height(f);
+  std::vector<double> h;
+  double total = 0;
+  for (size_t i = first + 1; i < end; i++) {
+    if (most_lines > 0 && r.name_lines[kind][i] > most_lines)
+      return false;
+    h.push_back(row_height(r, *plan, i, kind));
+    total += h.back();
+  }
+  size_t left_n = h.size();
+  if (columns == 2) {
+    // The split where the taller column is lowest, the first column the
+    // longer of two equal choices.
+    double left = 0, best = total + 1;
+    for (size_t m = 0; m <= h.size(); m++) {
+      double taller = std::max(left, total - left);
+      if (taller < best - 1e-9 ||
+          (taller <= best + 1e-9 && left >= total - left)) {
+        best = taller;
+        left_n = m;
+      }
+      if (m < h.size())
+        left += h[m];
+    }
+  }
+  plan->where[first] = {base, 0};
+  double y[2] = {head, head};
+  for (size_t k = 0; k < h.size(); k++) {
+    int col = columns == 1 ? 0 : k < left_n ? 0 : 1;
+    plan->where[first + 1 + k] = {base + (columns == 1 ? 0 : 1 + col), y[col]};
+    y[col] += h[k];
+  }
+  return std::max(y[0], y[1]) <= f.height + 1e-6;
+}
+
+// The rows of side s, from its heading to one past its last cut; false
+// when it has none.
+bool side_span(const list_rows &r, int s, size_t *first, size_t *end) {
+  *first = r.rows.size();
+  *end = 0;
+  for (size_t i = 0; i < r.rows.size(); i++)
+    if (r.rows[i].side == s) {
+      *first = std::min(*first, i);
+      *end = i + 1;
+    }
+  return *end > 0;
+}
+
+// The extended card's lists with side A on the inside panel and side B on
+// the fifth, both at the largest size at which each is whole on its own
+// panel: in the regular face, then in the condensed one at the smallest
+// size with its lines drawn closer.  A side takes one column, or two where
+// one would need a smaller type.  Names take two lines at most while any
+// size allows it.  False when a side does not fit its panel even so.
+bool plan_own_panels(PangoLayout *probe, const cassette &c,
+                     const std::vector<box> &panels, list_rows *r,
+                     list_plan *plan) {
+  struct setting {
+    const char *family;
+    double size, pitch;
+  };
+  std::vector<setting> settings;
+  for (double size = 9; size >= MIN_TYPE_SIZE; size -= 0.5)
+    settings.push_back({FONT_SANS, size, 1});
+  for (int step = 0; step <= pitch_steps(); step++)
+    settings.push_back({FONT_SANS_CONDENSED, MIN_TYPE_SIZE,
+                        1 - step * LINE_STEP});
+  const std::vector<box> tall = taller(panels);
+  for (int most_lines : {SHORT_LINES, 0})
+    for (const setting &st : settings) {
+      const std::vector<box> &boxes =
+          st.family == FONT_SANS_CONDENSED ? tall : panels;
+      plan->frame = frame_for(probe, c, st.family, st.size, st.pitch, {1, 2},
+                              boxes);
+      own_panel_columns(&plan->frame, boxes);
+      plan->lines.assign(r->rows.size(), 0);
+      plan->where.assign(r->rows.size(), {0, 0});
+      // Two columns are measured only for a side one does not hold.
+      measure(probe, c, plan->frame, r, false, 0);
+      bool halves = false;
+      bool all = true;
+      for (int s = 0; s < 2 && all; s++) {
+        size_t first, end;
+        if (!side_span(*r, s, &first, &end) ||
+            place_side(*r, first, end, s, 1, most_lines, plan))
+          continue;
+        if (!halves)
+          measure(probe, c, plan->frame, r, false, 1);
+        halves = true;
+        all = place_side(*r, first, end, s, 2, most_lines, plan);
+      }
+      if (all)
+        return true;
+    }
+  return false;
+}
+
+// The sides of an extended card's plan that have rows on the other side's
+// panel, the fifth beginning at fifth_x.
+std::vector<int> spilt_sides(const list_rows &r, const list_plan &plan,
+                             double fifth_x) {
+  bool spilt[2] = {false, false};
+  for (size_t i = 0; i < plan.where.size(); i++) {
+    const list_frame::column &col =
+        plan.frame.cols[static_cast<size_t>(plan.where[i].col)];
+    int panel = col.x >= fifth_x - 1e-6 ? 1 : 0;
+    if (r.rows[i].side != panel)
+      spilt[r.rows[i].side] = true;
+  }
+  std::vector<int> sides;
+  for (int s = 0; s < 2; s++)
+    if (spilt[s])
+      sides.push_back(s);
+  return sides;
+}
+
 void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
                const list_plan &plan, std::vector<misfit> *misfits) {
   const list_frame &f = plan.frame;
@@ -446,13 +677,23 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
       double time_w = text_width(layout, str_time(cut.sec));
       draw_layout(cr, layout, x + col_w - time_w, text_top);
     }
-    set_name(layout, cut, f, col.kind, plan.lines[i]);
+    artist_place place = plan.lines[i] == 0
+                             ? place_artist(layout, cut, f, col.kind)
+                             : ARTIST_INLINE;
+    set_name(layout, cut, f, col.kind, plan.lines[i], place);
     draw_layout(cr, layout, x + f.name_x, text_top);
+    if (place == ARTIST_BELOW) {
+      double name_h = std::max(f.line_h, layout_height(layout) - f.overhang);
+      set_artist(layout, cut, f, col.kind);
+      draw_layout(cr, layout, x + f.name_x + artist_indent(f),
+                  text_top + name_h);
+    }
     if (pango_layout_is_ellipsized(layout))
       misfits->push_back({cut.name.line,
                           "the name of cut " + std::to_string(row.cut + 1) +
                               " of side " + SIDE_NAME[row.side],
                           cut.name.text, row.side, row.cut});
+    pango_layout_set_attributes(layout, nullptr);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
     pango_layout_set_height(layout, -1);
     pango_layout_set_width(layout, -1);
@@ -492,8 +733,15 @@ void draw_cut_lists(cairo_t *cr, const cassette &c,
   PangoLayout *probe = new_layout(cr);
   list_rows r = rows_of(c);
   list_plan plan;
-  if (!plan_whole(probe, c, panels, &r, &plan))
+  bool own = panels.size() == 2 &&
+             plan_own_panels(probe, c, panels, &r, &plan);
+  if (!own && !plan_whole(probe, c, panels, &r, &plan))
     plan_shortened(probe, c, panels, &r, &plan);
+  if (!own && panels.size() == 2)
+    for (int s : spilt_sides(r, plan, panels[1].x))
+      misfits->push_back({c.side[s][0].name.line,
+                          std::string("side ") + SIDE_NAME[s], "", -1, -1, 0,
+                          true});
   g_object_unref(probe);
   draw_rows(cr, c, r, plan, misfits);
 }

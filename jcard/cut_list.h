@@ -1,6 +1,7 @@
 // The cut lists of a card: both sides, each headed by its name and total,
-// every cut with its number, name and time, flowing in columns through one
-// panel or, on the extended card, on into the fifth.
+// every cut with its number, name, artist where it has one, and time,
+// flowing in columns through one panel or, on the extended card, each side
+// on a panel of its own.
 #ifndef JCARD_CUT_LIST_H
 #define JCARD_CUT_LIST_H
 
@@ -18,6 +19,9 @@ bool cut_lists_fit(cairo_t *cr, const cassette &c,
 
 // Sets the lists of c in panels at the largest size, one for all lists,
 // at which every name is whole, wrapping onto a second line where needed.
+// Of two panels side A takes the first and side B the second; a side runs
+// on into the other's panel only when its own does not hold it even at the
+// smallest size, and that side is added to misfits.
 // When even the smallest size does not hold them, every cut is still
 // listed with its number and time: the names that do not fit end in an
 // ellipsis, those that lose least kept longest, and each is added to

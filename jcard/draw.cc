@@ -1,9 +1,11 @@
 // draw_card and the panels it is made of.
 #include "draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "card.h"
+#include "cover.h"
 #include "cut_list.h"
 #include "fit.h"
 
@@ -40,7 +42,87 @@ double put_text(cairo_t *cr, const label_text &t, const std::string &shown,
   return h;
 }
 
-void draw_front(cairo_t *cr, const cassette &c, std::vector<misfit> *misfits) {
+// The covers in their grid at the top of the front, the last row centred;
+// returns the height they take.
+double draw_covers(cairo_t *cr, const card_covers &pics) {
+  size_t n = pics.pictures.size();
+  int columns = cover_columns(n);
+  double size = cover_size(n);
+  double step = size + COVER_GAP;
+  size_t rows = (n + columns - 1) / columns;
+  for (size_t i = 0; i < n; i++) {
+    size_t row = i / columns, col = i % columns;
+    size_t in_row = row + 1 < rows ? columns : n - row * columns;
+    double x = FRONT_X + (FRONT_WIDTH - (in_row * step - COVER_GAP)) / 2 +
+               col * step;
+    double y = COVER_TOP + row * step;
+    cairo_surface_t *surface = pics.pictures[i];
+    double px = cairo_image_surface_get_width(surface);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, size / px, size / px);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, px, px);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // A hairline keeps a pale cover from fading into the card.
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    cairo_set_line_width(cr, 0.3);
+    cairo_rectangle(cr, x, y, size, size);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+  }
+  return rows * step - COVER_GAP;
+}
+
+// The front under its covers: the large title, a short rule, the artist
+// and the title, one under the other in what room the covers leave.
+void draw_front_under(cairo_t *cr, const cassette &c, double top,
+                      std::vector<misfit> *misfits) {
+  const double x = FRONT_X + PANEL_MARGIN;
+  const double w = FRONT_WIDTH - 2 * PANEL_MARGIN;
+  const double bottom = CARD_HEIGHT - PANEL_MARGIN;
+  const bool own_large = !c.large.text.empty();
+  const label_text &big = own_large ? c.large : c.title;
+  const double room = bottom - top;
+  const text_style large_style = {FONT_SERIF, PANGO_WEIGHT_BOLD,
+                                  room > 140 ? 24.0 : 17.0, 2,
+                                  PANGO_ALIGN_CENTER};
+  const text_style artist_style = {FONT_SANS, PANGO_WEIGHT_BOLD, 11, 2,
+                                   PANGO_ALIGN_CENTER};
+  const text_style title_style = {FONT_SERIF, PANGO_WEIGHT_NORMAL, 10, 2,
+                                  PANGO_ALIGN_CENTER};
+  double y = top;
+  if (!big.text.empty())
+    y += put_text(cr, big, big.text,
+                  own_large ? "the title for the large label" : "the title",
+                  large_style, {x, y, w, room * 0.5}, 0, nullptr, misfits) +
+         5;
+  cairo_set_line_width(cr, 0.6);
+  cairo_move_to(cr, FRONT_X + FRONT_WIDTH / 2 - 18, y);
+  cairo_line_to(cr, FRONT_X + FRONT_WIDTH / 2 + 18, y);
+  cairo_stroke(cr);
+  y += 6;
+  const bool small_title = own_large && !c.title.text.empty() &&
+                           c.title.text != c.large.text;
+  if (!c.artist.text.empty())
+    y += put_text(cr, c.artist, c.artist.text, "the artist", artist_style,
+                  {x, y, w, std::max(0.0, (bottom - y) * (small_title ? 0.5 : 1))},
+                  0, nullptr, misfits) +
+         3;
+  if (small_title)
+    put_text(cr, c.title, c.title.text, "the title", title_style,
+             {x, y, w, std::max(0.0, bottom - y)}, 0, nullptr, misfits);
+}
+
+void draw_front(cairo_t *cr, const cassette &c, const card_covers &pics,
+                std::vector<misfit> *misfits) {
+  if (!pics.pictures.empty()) {
+    double h = draw_covers(cr, pics);
+    draw_front_under(cr, c, COVER_TOP + h + 10, misfits);
+    return;
+  }
   const double x = FRONT_X + PANEL_MARGIN;
   const double w = FRONT_WIDTH - 2 * PANEL_MARGIN;
   const bool own_large = !c.large.text.empty();
@@ -187,12 +269,12 @@ bool card_extended(cairo_t *cr, const cassette &c, extension_mode mode) {
 }
 
 void draw_card(cairo_t *cr, const cassette &c, bool extended,
-               std::vector<misfit> *misfits) {
+               const card_covers &pics, std::vector<misfit> *misfits) {
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   draw_flap(cr, c, misfits);
   draw_spine(cr, c, misfits);
-  draw_front(cr, c, misfits);
+  draw_front(cr, c, pics, misfits);
   draw_cut_lists(cr, c, list_panels(extended), misfits);
   cairo_restore(cr);
 }

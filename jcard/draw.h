@@ -1,12 +1,13 @@
-// Drawing one cassette's card: the front, the spine, the flap with the
-// recording facts and the inside panel with the cut lists of both sides,
-// and on the extended card the fifth panel the lists flow on into.
+// Drawing one cassette's card: the front with its covers, the spine, the
+// flap with the recording facts and the inside panel with the cut lists of
+// both sides, and on the extended card the fifth panel with side B's.
 #ifndef JCARD_DRAW_H
 #define JCARD_DRAW_H
 
 #include <cairo.h>
 #include <vector>
 
+#include "cover.h"
 #include "fit.h"
 #include "label.h"
 
@@ -18,9 +19,9 @@ enum extension_mode { EXTEND_AUTO, EXTEND_ALWAYS, EXTEND_NEVER };
 bool card_extended(cairo_t *cr, const cassette &c, extension_mode mode);
 
 // Draws the card of c, extended or not, with its top left corner at the
-// origin of cr, in points.  Texts that do not fit are added to misfits;
-// the card is drawn all the same.
+// origin of cr, in points, and pics on its front.  Texts that do not fit
+// are added to misfits; the card is drawn all the same.
 void draw_card(cairo_t *cr, const cassette &c, bool extended,
-               std::vector<misfit> *misfits);
+               const card_covers &pics, std::vector<misfit> *misfits);
 
 #endif

@@ -88,6 +88,29 @@ bool fit_text(PangoLayout *layout, const std::string &text,
   return false;
 }
 
+uint32_t unknown_glyph(PangoLayout *layout) {
+  if (pango_layout_get_unknown_glyphs_count(layout) == 0)
+    return 0;
+  const char *text = pango_layout_get_text(layout);
+  uint32_t found = 0;
+  PangoLayoutIter *iter = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutRun *run = pango_layout_iter_get_run_readonly(iter);
+    if (run == nullptr)
+      continue;
+    for (int g = 0; g < run->glyphs->num_glyphs && found == 0; g++) {
+      PangoGlyph glyph = run->glyphs->glyphs[g].glyph;
+      if ((glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 ||
+          glyph == PANGO_GLYPH_INVALID_INPUT)
+        continue;
+      found = g_utf8_get_char(text + run->item->offset +
+                              run->glyphs->log_clusters[g]);
+    }
+  } while (found == 0 && pango_layout_iter_next_run(iter));
+  pango_layout_iter_free(iter);
+  return found;
+}
+
 void draw_layout(cairo_t *cr, PangoLayout *layout, double x, double y) {
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);

@@ -3,22 +3,24 @@
 #ifndef JCARD_FIT_H
 #define JCARD_FIT_H
 
+#include <cstdint>
 #include <pango/pangocairo.h>
 #include <string>
 
 // The faces of the card, found through fontconfig; the first two come with
 // Debian's fonts-dejavu-core, the condensed one, for cut lists too long
 // for the other, with fonts-dejavu-extra.  All cover Latin, Greek and
-// Cyrillic.
-const char *const FONT_SANS = "DejaVu Sans";
-const char *const FONT_SERIF = "DejaVu Serif";
-const char *const FONT_SANS_CONDENSED = "DejaVu Sans Condensed";
+// Cyrillic; Chinese, Japanese and Korean come from fonts-noto-cjk.
+const char *const FONT_SANS = "DejaVu Sans, Noto Sans CJK JP";
+const char *const FONT_SERIF = "DejaVu Serif, Noto Serif CJK JP";
+const char *const FONT_SANS_CONDENSED =
+    "DejaVu Sans Condensed, Noto Sans CJK JP";
 
 // A text of the label that the card could not hold even at the smallest
 // type size: the line it came from, what it is, and the text itself.  A
 // cut name shortened to fit its list also names its side and cut (from 0),
 // so that the shortened names of a side are reported together; lists set
-// below the smallest size give that size.
+// below the smallest size give that size.  A cut name counts its artist.
 struct misfit {
   int line;
   std::string what;
@@ -26,6 +28,9 @@ struct misfit {
   int side = -1;
   int cut = -1;
   double size = 0;
+  // On the extended card: the side (what) does not fit its own panel and
+  // runs on into the other's.
+  bool spills = false;
 };
 
 struct text_style {
@@ -68,6 +73,10 @@ bool fit_text(PangoLayout *layout, const std::string &text,
 bool fit_text_above(PangoLayout *layout, const std::string &text,
                     const text_style &style, double w, double h,
                     double smallest);
+
+// The first character of layout's text that no installed font has a
+// glyph for; 0 when every character can be drawn.
+uint32_t unknown_glyph(PangoLayout *layout);
 
 // Draws layout with its top left corner at x, y.
 void draw_layout(cairo_t *cr, PangoLayout *layout, double x, double y);

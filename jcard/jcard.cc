@@ -14,24 +14,31 @@
 
 #include "card.h"
 #include "console.h"
+#include "cover.h"
 #include "define.h"
 #include "label.h"
 #include "outfile.h"
 #include "render.h"
+#include "saved.h"
 
 namespace {
 
 void usage(FILE *fp) {
-  fprintf(fp, "Usage: %s [-h] [-x | -X] [-p a4 | letter] [-o output] label.cas\n",
+  fprintf(fp,
+          "Usage: %s [-h] [-C] [-x | -X] [-p a4 | letter] [-s save.dmp] "
+          "[-o output] label.cas\n",
           Prog);
 }
 
 void help() {
   usage(stdout);
   printf("  -h, --help        print this help and exit\n"
+         "  -C                print no covers\n"
          "  -x                make every card an extended one\n"
          "  -X                never make an extended card\n"
          "  -p a4 | letter    the paper the cards are laid out on (a4)\n"
+         "  -s save.dmp       the save file of the tape (default: the label's\n"
+         "                    name with .dmp)\n"
          "  -o output         the card file: .pdf, .svg or .png\n");
 }
 
@@ -131,6 +138,10 @@ void report_misfits(const char *label, const std::vector<misfit> &card) {
   for (const misfit &m : card) {
     if (m.side == 0 || m.side == 1)
       names[m.side].push_back(&m);
+    else if (m.spills)
+      eprintf("%s: %s:%d: %s does not fit its own panel even at %g pt; it "
+              "runs on into the other side's\n",
+              Prog, label, m.line, m.what.c_str(), MIN_TYPE_SIZE);
     else if (m.size > 0)
       eprintf("%s: %s:%d: %s do not fit on the card even at %g pt; set at "
               "%g pt\n",
@@ -153,6 +164,39 @@ void report_misfits(const char *label, const std::vector<misfit> &card) {
   }
 }
 
+// The artists and covers the save file gives the cards, unless it is
+// absent (save_given false) or disagrees with the label, which is told
+// once.  Ends the program when a save file given with -s cannot be read.
+void add_from_save(const std::string &label, std::string save, bool save_given,
+                   bool with_covers, std::vector<cassette> *cassettes,
+                   covers *pics) {
+  if (save.empty())
+    save = save_beside(label);
+  struct stat st;
+  if (!save_given && stat(save.c_str(), &st) != 0 && errno == ENOENT)
+    return;
+  std::vector<card_sources> sources;
+  std::string why, record_error;
+  if (!match_save(save, label, cassettes, &sources, &why, &record_error)) {
+    std::string shown = text_from_bytes(why);
+    if (save_given && access(save.c_str(), R_OK) != 0) {
+      eprintf("%s: %s\n", Prog, shown.c_str());
+      fatal_exit(1);
+    }
+    eprintf("%s: %s; the cards show the label alone\n", Prog, shown.c_str());
+    return;
+  }
+  if (!record_error.empty())
+    eprintf("%s: %s; the cards have no covers\n", Prog,
+            text_from_bytes(record_error).c_str());
+  if (!with_covers)
+    return;
+  std::vector<std::string> notes;
+  pics->find(sources, &notes);
+  for (const std::string &note : notes)
+    eprintf("%s: %s\n", Prog, text_from_bytes(note).c_str());
+}
+
 void release_at_exit(int) {
   release_fonts();
 }
@@ -165,15 +209,23 @@ int main(int argc, char **argv) {
   const paper *p = &PAPER_A4;
   std::string output;
   extension_mode extension = EXTEND_AUTO;
+  std::string save;
+  bool with_covers = true;
   static const option long_options[] = {{"help", no_argument, nullptr, 'h'},
                                         {nullptr, 0, nullptr, 0}};
   int ch;
-  while ((ch = getopt_long(argc, argv, "hxXp:o:", long_options, nullptr)) !=
+  while ((ch = getopt_long(argc, argv, "hCxXp:s:o:", long_options, nullptr)) !=
          -1) {
     switch (ch) {
       case 'h':
         help();
         return 0;
+      case 'C':
+        with_covers = false;
+        break;
+      case 's':
+        save = optarg;
+        break;
       case 'x':
         extension = EXTEND_ALWAYS;
         break;
@@ -219,15 +271,20 @@ int main(int argc, char **argv) {
   }
 
   std::vector<cassette> cassettes = read_label_file(label);
+  covers pics;
+  add_from_save(label, save, !save.empty(), with_covers, &cassettes, &pics);
   FILE *fp = out_begin(output.c_str());
   std::vector<std::vector<misfit>> misfits;
   std::string error;
-  if (!render_cards(fp, format, *p, extension, cassettes,
+  if (!render_cards(fp, format, *p, extension, cassettes, pics,
                     text_from_bytes(label), &misfits, &error)) {
     eprintf("%s: %s: %s\n", Prog, output.c_str(), error.c_str());
     fatal_exit(1);
   }
   out_commit();
+  for (const missing_glyph &m : missing_glyphs(cassettes))
+    eprintf("%s: %s:%d: no font has a glyph for U+%04X\n", Prog, label,
+            m.line, static_cast<unsigned>(m.code));
   for (const std::vector<misfit> &card : misfits)
     report_misfits(label, card);
   size_t n = cassettes.size();

@@ -21,6 +21,9 @@ struct label_cut {
   label_text name;
   bool has_time = false;
   int16_t sec = 0;  // playing time; 0 when the line carries none
+  // The cut's artist where the save file beside the label names one that
+  // is not its side's; empty otherwise.  Not read from the label.
+  std::string artist;
 };
 
 struct cassette {

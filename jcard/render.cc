@@ -57,7 +57,7 @@ cairo_status_t write_stream(void *closure, const unsigned char *data,
 // to it, the other formats place each sheet under the one before.
 void draw_sheets(cairo_t *cr, cairo_surface_t *surface, out_format format,
                  const std::vector<sheet_plan> &sheets,
-                 const std::vector<cassette> &cassettes,
+                 const std::vector<cassette> &cassettes, const covers &pics,
                  std::vector<std::vector<misfit>> *misfits) {
   misfits->assign(cassettes.size(), std::vector<misfit>());
   double top = 0;
@@ -77,7 +77,7 @@ void draw_sheets(cairo_t *cr, cairo_surface_t *surface, out_format format,
       cairo_save(cr);
       cairo_translate(cr, x, top + y);
       draw_marks(cr, sheet.extended);
-      draw_card(cr, cassettes[i], sheet.extended, &(*misfits)[i]);
+      draw_card(cr, cassettes[i], sheet.extended, pics.of(i), &(*misfits)[i]);
       cairo_restore(cr);
     }
     if (format == OUT_PDF)
@@ -98,7 +98,7 @@ bool failed(cairo_status_t status, std::string *error) {
 
 bool render_cards(FILE *fp, out_format format, const paper &p,
                   extension_mode mode, const std::vector<cassette> &cassettes,
-                  const std::string &title,
+                  const covers &pics, const std::string &title,
                   std::vector<std::vector<misfit>> *misfits,
                   std::string *error) {
   std::vector<sheet_plan> sheets =
@@ -159,7 +159,7 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
     cairo_paint(cr);
   }
   cairo_scale(cr, scale, scale);
-  draw_sheets(cr, surface, format, sheets, cassettes, misfits);
+  draw_sheets(cr, surface, format, sheets, cassettes, pics, misfits);
   bool bad = failed(cairo_status(cr), error);
   cairo_destroy(cr);
   if (!bad && format == OUT_PNG)
@@ -170,4 +170,34 @@ bool render_cards(FILE *fp, out_format format, const paper &p,
     bad = failed(cairo_surface_status(surface), error);
   cairo_surface_destroy(surface);
   return !bad;
+}
+
+std::vector<missing_glyph> missing_glyphs(
+    const std::vector<cassette> &cassettes) {
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t *cr = cairo_create(surface);
+  PangoLayout *layout = new_layout(cr);
+  set_font(layout, {FONT_SANS, PANGO_WEIGHT_NORMAL, 10, 1, PANGO_ALIGN_LEFT},
+           10);
+  std::vector<missing_glyph> missing;
+  auto check = [&](int line, const std::string &text) {
+    if (text.empty())
+      return;
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    uint32_t code = unknown_glyph(layout);
+    if (code != 0)
+      missing.push_back({line, code});
+  };
+  for (const cassette &c : cassettes) {
+    for (const label_text *t : {&c.type, &c.date, &c.source, &c.generation,
+                                &c.noise, &c.artist, &c.title, &c.large})
+      check(t->line, t->text);
+    for (const std::vector<label_cut> &side : c.side)
+      for (const label_cut &cut : side)
+        check(cut.name.line, cut.name.text + " " + cut.artist);
+  }
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return missing;
 }

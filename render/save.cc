@@ -73,6 +73,15 @@ std::string master_path(const std::string &save, const std::string &mname) {
   return save.substr(0, slash + 1) + mname;
 }
 
+bool read_save(FILE *fp, const std::string &save, FILE *said,
+               std::string *master) {
+  struct config_check first = {0, 0, nullptr, 0, said, 0};
+  if (!read_config(fp, &first))
+    return false;
+  *master = master_path(save, mast_name != nullptr ? mast_name : "");
+  return true;
+}
+
 std::string load_save(const char *save) {
   FILE *fp = open_in(save);
   if (fp == nullptr)
@@ -96,13 +105,12 @@ std::string load_save(const char *save) {
   FILE *said = tmpfile();
   if (said == nullptr)
     fatal_sys(1, "%s: no temporary file\n", Prog);
-  struct config_check first = {0, 0, nullptr, 0, said, 0};
-  if (!read_config(fp, &first)) {
+  std::string master;
+  if (!read_save(fp, save, said, &master)) {
     show(said);
     refused(save);
   }
   fclose(said);
-  std::string master = master_path(save, mast_name != nullptr ? mast_name : "");
   if (key_file(master.c_str(), ".sar").empty())
     fatal(1, "%s: Master file must end in .mst\n", Prog);
   int16_t ndat, nalbums;

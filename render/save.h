@@ -4,11 +4,19 @@
 #ifndef RENDER_SAVE_H
 #define RENDER_SAVE_H
 
+#include <cstdio>
 #include <string>
 
 // The master file of a save file's master name: as it is when absolute,
 // else relative to the save file's folder.
 std::string master_path(const std::string &save, const std::string &mname);
+
+// Reads the save file open as fp into the global tables as albums' loader
+// does, without comparing it with any catalogue, the loader's messages
+// going to said.  Returns the path of its master file (as master_path
+// gives it), or false when the loader refuses the file.  Does not close fp.
+bool read_save(FILE *fp, const std::string &save, FILE *said,
+               std::string *master);
 
 // Loads the save file into the global tables and returns the path of its
 // master file.  Ends the program (status 1) when the save file cannot be

@@ -18,6 +18,9 @@ namespace {
 const char kPdfinfo[] = "/usr/bin/pdfinfo";
 const char kPdftotext[] = "/usr/bin/pdftotext";
 const char kValgrind[] = "/usr/bin/valgrind";
+const char kPdfimages[] = "/usr/bin/pdfimages";
+const char kFfmpeg[] = "/usr/bin/ffmpeg";
+const char kTime[] = "/usr/bin/time";
 
 // Two cassettes from the sample catalogue: a studio one with both sides,
 // and a live one whose last cut has no time.
@@ -87,13 +90,15 @@ std::string long_label(int cuts, size_t length) {
 
 class Jcard : public ::testing::Test {
  protected:
-  // Pango keeps fontconfig's cache to the end, which LeakSanitizer would
-  // report in the sanitizer build; that and nothing else is let pass.
+  // Pango keeps fontconfig's cache to the end, and cairo's PDF surface
+  // does not free all of a CFF font's subset, which LeakSanitizer would
+  // report in the sanitizer build; that and nothing else is let pass.  The
+  // second is known by its caller, which takes the slow unwinding to see.
   static void SetUpTestSuite() {
     const char *old = getenv("LSAN_OPTIONS");
     std::string opts = old != nullptr && *old != '\0' ? std::string(old) + ":" : "";
-    opts += "print_suppressions=0:suppressions=" + std::string(SOURCE_DIR) +
-            "/tests/jcard/lsan.supp";
+    opts += "fast_unwind_on_malloc=0:print_suppressions=0:suppressions=" +
+            std::string(SOURCE_DIR) + "/tests/jcard/lsan.supp";
     setenv("LSAN_OPTIONS", opts.c_str(), 1);
   }
 
@@ -698,7 +703,8 @@ TEST_F(Jcard, FolderGivenAsLabelCannotBeRead) {
 
 TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
   const std::string usage =
-      "Usage: jcard [-h] [-x | -X] [-p a4 | letter] [-o output] label.cas\n";
+      "Usage: jcard [-h] [-C] [-x | -X] [-p a4 | letter] [-s save.dmp] "
+      "[-o output] label.cas\n";
   for (const char *help : {"-h", "--help"}) {
     ::Run r = jcard({help});
     EXPECT_EQ(r.out.substr(0, usage.size()), usage) << help;
@@ -714,6 +720,616 @@ TEST_F(Jcard, UsageOnRequestAndOnBadCommandLines) {
     EXPECT_NE(r.err.find(usage), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 1);
   }
+}
+
+TEST_F(Jcard, SideTooLongForItsOwnPanelRunsOnIntoTheOthersAndIsSaid) {
+  // 120 cuts on side A: more than two condensed columns hold on one panel;
+  // two cuts on side B.
+  std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
+  for (int i = 1; i <= 120; i++)
+    label += "\tCut " + std::to_string(i) + " (" + cut_time(i) + ")\n";
+  label += "\n\tOne (01:00)\n\tTwo (02:00)\n";
+  dir.write("many.cas", label);
+  ::Run r = jcard({"many.cas"});
+  EXPECT_EQ(r.out, "1 card written to many.pdf\n");
+  EXPECT_EQ(r.err, "jcard: many.cas:7: side A does not fit its own panel even "
+                   "at 6 pt; it runs on into the other side's\n");
+  EXPECT_EQ(r.status, 0);
+  std::string t = raw("many.pdf");
+  for (int i = 1; i <= 120; i++) {
+    std::string row = std::to_string(i) + ". " + cut_time(i) + " Cut " +
+                      std::to_string(i) + " ";
+    EXPECT_NE(t.find(row), std::string::npos) << row;
+  }
+  // Side B, short, keeps to its own panel.
+  double left, right;
+  word_edges("many.pdf", "Large", &left, &right);
+  double fifth = (left + right) / 2 + kPanel * 1.5;
+  word_edges("many.pdf", "One", &left, &right);
+  EXPECT_GT(left, fifth);
+}
+
+TEST_F(Jcard, NamesInChineseJapaneseAndKoreanPrintWithoutAWord) {
+  dir.write("cjk.cas",
+            "studio\n1/1/2000\ndolby\n\xe3\x83\x88\xe3\x83\xa9\xe3\x83\xb3"
+            "\xe3\x82\xb9\n\xe7\xb7\x8f\xe4\xbc\x9a\xe5\xb1\x8b\n\n"
+            "\t\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 \xeb\x85\xb8\xeb\x9e\x98"
+            " (03:00)\n\t\xe4\xb8\xad\xe6\x96\x87 (01:00)\n\n"
+            "\t\xef\xbc\xa4\xef\xbc\xb2\xef\xbc\xa5\xef\xbc\xa1\xef\xbc\xad"
+            " (02:00)\n");
+  ::Run r = jcard({"cjk.cas"});
+  EXPECT_EQ(r.out, "1 card written to cjk.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  std::string t = text("cjk.pdf");
+  // トランス, 総会屋, 한국어 노래, 中文
+  for (const char *w : {"\xe3\x83\x88\xe3\x83\xa9\xe3\x83\xb3\xe3\x82\xb9",
+                        "\xe7\xb7\x8f\xe4\xbc\x9a\xe5\xb1\x8b",
+                        "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4",
+                        "\xe4\xb8\xad\xe6\x96\x87"})
+    EXPECT_NE(t.find(w), std::string::npos) << w << " missing from: " << t;
+}
+
+TEST_F(Jcard, CharacterNoFontHasIsNamedOncePerLine) {
+  // Line 4 holds two characters of the private use area, line 7 one, line
+  // 9 none; the card is written all the same.
+  dir.write("pua.cas",
+            "studio\n1/1/2000\ndolby\nArtist \xee\x80\x80 and \xee\x80\x81\n"
+            "Title\n\n\tCut \xee\x80\x82 (01:00)\n\n\tPlain (02:00)\n");
+  ::Run r = jcard({"pua.cas"});
+  EXPECT_EQ(r.out, "1 card written to pua.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: pua.cas:4: no font has a glyph for U+E000\n"
+            "jcard: pua.cas:7: no font has a glyph for U+E002\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(info("pua.pdf", "Pages"), "1");
+}
+
+// A picture of one colour, size dots square, made with ffmpeg.
+void make_picture(const ScratchDir &dir, const std::string &name,
+                  const std::string &colour, int size) {
+  dir.write(name, "");  // makes its folder
+  ::Run r = run_program(kFfmpeg,
+                        {"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi",
+                         "-i",
+                         "color=c=" + colour + ":s=" + std::to_string(size) +
+                             "x" + std::to_string(size),
+                         "-frames:v", "1", dir.file(name)},
+                        "", dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+// A second of tone tagged as track n of album by artist, made with ffmpeg;
+// with picture, that picture is embedded as its front cover.
+void make_track(const ScratchDir &dir, const std::string &name,
+                const std::string &artist, const std::string &album, int n,
+                const std::string &title, const std::string &picture) {
+  dir.write(name, "");  // makes its folder
+  std::vector<std::string> args = {"-nostdin", "-y", "-loglevel", "error",
+                                   "-f", "lavfi", "-i", "sine=f=440:d=1"};
+  if (!picture.empty())
+    for (const char *a : {"-i", "", "-map", "0", "-map", "1", "-c:v", "copy",
+                          "-disposition:v", "attached_pic", "-metadata:s:v",
+                          "comment=Cover (front)"})
+      args.push_back(*a != '\0' ? a : dir.file(picture));
+  if (name.size() > 4 && name.substr(name.size() - 4) == ".mp3")
+    for (const char *a : {"-id3v2_version", "3"})
+      args.push_back(a);
+  for (const std::string &a :
+       {"artist=" + artist, "album_artist=" + artist, "album=" + album,
+        "title=" + title, "track=" + std::to_string(n)}) {
+    args.push_back("-metadata");
+    args.push_back(a);
+  }
+  args.push_back(dir.file(name));
+  ::Run r = run_program(kFfmpeg, args, "", dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+class JcardSave : public Jcard {
+ protected:
+  struct image {
+    int width, height, x_ppi, y_ppi;
+  };
+
+  // The images of the PDF name as pdfimages lists them.
+  std::vector<image> images(const std::string &name) {
+    ::Run r = run_program(kPdfimages, {"-list", name}, "", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<image> list;
+    size_t at = r.out.find("\n---");
+    at = at == std::string::npos ? std::string::npos : r.out.find('\n', at + 1);
+    while (at != std::string::npos && at + 1 < r.out.size()) {
+      int page, num, w, h, id, gen, xp, yp;
+      char type[16], colour[16], interp[8], enc[16];
+      int comp, bpc;
+      if (sscanf(r.out.c_str() + at + 1,
+                 "%d %d %15s %d %d %15s %d %d %15s %7s %d %d %d %d", &page,
+                 &num, type, &w, &h, colour, &comp, &bpc, enc, interp, &id,
+                 &gen, &xp, &yp) == 14)
+        list.push_back({w, h, xp, yp});
+      at = r.out.find('\n', at + 1);
+    }
+    return list;
+  }
+
+  // The left edge and the bottom of the first word text in the PDF name;
+  // both -1 if there is none.
+  void word_at(const std::string &name, const std::string &text, double *x,
+               double *y) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    size_t at = r.out.find(">" + text + "</word>");
+    *x = *y = -1;
+    if (at == std::string::npos)
+      return;
+    size_t word = r.out.rfind("<word ", at);
+    *x = atof(r.out.c_str() + r.out.find("xMin=\"", word) + 6);
+    *y = atof(r.out.c_str() + r.out.find("yMax=\"", word) + 6);
+  }
+
+  // The first two words of the PDF name on one line that overlap, as
+  // "left|right"; empty when none do.
+  std::string overlap(const std::string &name) {
+    ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
+    struct box {
+      double x0, x1, y;
+      std::string text;
+    };
+    std::vector<box> words;
+    for (size_t at = r.out.find("<word xMin=\""); at != std::string::npos;
+         at = r.out.find("<word xMin=\"", at + 1)) {
+      box b;
+      b.x0 = atof(r.out.c_str() + at + 12);
+      b.x1 = atof(r.out.c_str() + r.out.find("xMax=\"", at) + 6);
+      b.y = atof(r.out.c_str() + r.out.find("yMax=\"", at) + 6);
+      size_t begin = r.out.find('>', at) + 1;
+      b.text = r.out.substr(begin, r.out.find("</word>", begin) - begin);
+      words.push_back(b);
+    }
+    for (const box &a : words)
+      for (const box &b : words)
+        if (&a != &b && std::fabs(a.y - b.y) < 0.5 && a.x0 <= b.x0 &&
+            b.x0 < a.x1 - 0.1)
+          return a.text + "|" + b.text;
+    return "";
+  }
+
+  // The left edge of the inside panel of the card in the PDF name, from
+  // the large title, which stands in the middle of the front.
+  double inside_panel(const std::string &name, const std::string &large) {
+    double left, right;
+    word_edges(name, large, &left, &right);
+    EXPECT_GT(left, 0) << large;
+    return (left + right) / 2 + kPanel / 2;
+  }
+
+  // Three albums imported from tagged files: Dawn Chorus and Frost Window
+  // by Ada Lark (FLAC, a JPEG cover in each), Wet Lamplight and Gutter Song
+  // by Bo Rain (MP3, a PNG cover in each), Moss Carpet and Fern Hollow by
+  // Cy Moss (FLAC, no cover in the files, Folder.JPG beside them).  Kept
+  // in albums, the first two on side 1 under the artist Various, the third
+  // on side 2; the plan saved as tsave.dmp and the label as tsave.cas.
+  void tape_from_imports() {
+    make_picture(dir, "blue.jpg", "0x3366aa", 1000);
+    make_picture(dir, "red.png", "0xcc5533", 800);
+    make_picture(dir, "music/cy/Folder.JPG", "0x44aa66", 900);
+    make_track(dir, "music/ada/01.flac", "Ada Lark", "First Light", 1,
+               "Dawn Chorus", "blue.jpg");
+    make_track(dir, "music/ada/02.flac", "Ada Lark", "First Light", 2,
+               "Frost Window", "blue.jpg");
+    make_track(dir, "music/bo/01.mp3", "Bo Rain", "Wet Streets", 1,
+               "Wet Lamplight", "red.png");
+    make_track(dir, "music/bo/02.mp3", "Bo Rain", "Wet Streets", 2,
+               "Gutter Song", "red.png");
+    make_track(dir, "music/cy/01.flac", "Cy Moss", "Green Room", 1,
+               "Moss Carpet", "");
+    make_track(dir, "music/cy/02.flac", "Cy Moss", "Green Room", 2,
+               "Fern Hollow", "");
+    ::Run r = run_program(IMPORT_BIN, {"-q", "music.mst", "music"}, "",
+                          dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run_program(ALBUMS_BIN, {"music.mst"},
+                    "k\na\nAda\n\n1\n\n\na\nBo\n\n1\n\n\na\nCy\n\n1\n\n\n"
+                    "t\na\n1\n1-2\n?\nMix\n2\n1-2\n\nn\n2\na\n3\n1-2\n\n\n\n"
+                    "w\ntsave\nl\n\n\n\n\n\nMixtape\nq\nq\ns\ntsave\nx\ny\n",
+                    dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(dir.exists("tsave.cas"));
+    ASSERT_TRUE(dir.exists("tsave.dmp"));
+  }
+
+  // A tape of one album of two cuts, Hum on side A and Thaw on side B,
+  // whose files are m/1/01.flac and m/1/02.flac by the import record: the
+  // save file one.dmp, its label one.cas and the record x.imp.
+  void one_album_tape() {
+    dir.write("x.imp", "albums-import record 1\nR|" + dir.file("m") +
+                           "\nD|x.dat\nA|x.dat|1|Juniper Static|Glasshouse\n"
+                           "C|x.dat|1|1|1000|Hum|" + dir.file("m/1/01.flac") +
+                           "\nC|x.dat|1|2|1000|Thaw|" + dir.file("m/1/02.flac") +
+                           "\n");
+    dir.write("one.dmp", "1|1|4|x.mst\n1|2|2700|0\n"
+                         "Glasshouse|Juniper Static|0|2\n\t0|Hum|4:12|\n"
+                         "\t1|Thaw|7:22|\nGlasshouse|Juniper Static|1|252\n"
+                         "\t0|0|252|Hum|\nGlasshouse|Juniper Static|1|442\n"
+                         "\t0|1|442|Thaw|\n||0|0\n||0|0\n");
+    dir.write("one.cas", "studio\n3/7/1994\ndolby\nJuniper Static\nGlasshouse\n"
+                         "Weather\n\tHum (04:12)\n\n\tThaw (07:22)\n");
+  }
+};
+
+TEST_F(JcardSave, ImportedTapeShowsItsArtistsAndCovers) {
+  tape_from_imports();
+  ::Run r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  // Three albums, three covers in a mosaic, each at 300 dpi or more.
+  std::vector<image> list = images("tsave.pdf");
+  EXPECT_EQ(list.size(), 3u);
+  for (const image &i : list) {
+    EXPECT_GE(i.x_ppi, 300);
+    EXPECT_GE(i.y_ppi, 300);
+  }
+  // Side 1 is by Various: each cut names its artist, on its line or the
+  // next.  Side 2 is Cy Moss's own: its cuts name none.
+  std::string t = lines("tsave.pdf");
+  for (const char *s : {"1. Dawn Chorus Ada Lark 00:01",
+                        "2. Frost Window Ada Lark 00:01",
+                        "3. Wet Lamplight Bo Rain 00:01",
+                        "4. Gutter Song Bo Rain 00:01", "1. Moss Carpet 00:01",
+                        "2. Fern Hollow 00:01"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
+
+  // On the extended card side A is on the inside panel, side B on the
+  // fifth, every word of each.
+  r = jcard({"-x", "-o", "x.pdf", "tsave.cas"});
+  EXPECT_EQ(r.err, "");
+  double inside = inside_panel("x.pdf", "Mixtape");
+  for (const char *w : {"Dawn", "Chorus", "Lark", "Lamplight", "Rain",
+                        "Gutter", "Song"}) {
+    double left, right;
+    word_edges("x.pdf", w, &left, &right);
+    EXPECT_GT(left, inside) << w;
+    EXPECT_LT(right, inside + kPanel) << w;
+  }
+  for (const char *w : {"Carpet", "Fern", "Hollow"}) {
+    double left, right;
+    word_edges("x.pdf", w, &left, &right);
+    EXPECT_GT(left, inside + kPanel) << w;
+    EXPECT_LT(right, inside + 2 * kPanel) << w;
+  }
+  EXPECT_EQ(images("x.pdf").size(), 3u);
+}
+
+TEST_F(JcardSave, ArtistTooLongForItsCutsLineGoesOnTheNext) {
+  tape_from_imports();
+  // The save file's cut artist of Dawn Chorus is made long: the name
+  // stays on its line, the artist goes under it.
+  std::string save = dir.read("tsave.dmp");
+  std::string entry = "\t0|0|1|Dawn Chorus|";
+  size_t at = save.find(entry);
+  ASSERT_NE(at, std::string::npos) << save;
+  save.insert(at + entry.size(),
+              "The Extraordinarily Long Named Orchestra of Ada Lark");
+  dir.write("tsave.dmp", save);
+  ::Run r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.err, "");
+  double name_x, name_y, artist_x, artist_y, next_x, next_y;
+  word_at("tsave.pdf", "Dawn", &name_x, &name_y);
+  word_at("tsave.pdf", "Extraordinarily", &artist_x, &artist_y);
+  word_at("tsave.pdf", "Frost", &next_x, &next_y);
+  EXPECT_GT(artist_y, name_y + 3);
+  EXPECT_LT(artist_y, next_y);
+  EXPECT_GT(artist_x, name_x);
+}
+
+TEST_F(JcardSave, WithoutCoversOrRecordTheCardHasNoPictures) {
+  tape_from_imports();
+  ::Run r = jcard({"-C", "tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 0u);
+  EXPECT_NE(lines("tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
+            std::string::npos);
+
+  // Without the import record the cuts keep their artists, and no file
+  // and so no cover is found.
+  ASSERT_EQ(rename(dir.file("music.imp").c_str(), dir.file("old.imp").c_str()),
+            0);
+  r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 0u);
+  EXPECT_NE(lines("tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
+            std::string::npos);
+}
+
+TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
+  tape_from_imports();
+  const std::string folder = dir.file("music/cy/Folder.JPG");
+  dir.write("music/cy/Folder.JPG", "not a picture at all");
+  ::Run r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err.substr(0, ("jcard: " + folder + ": cannot be read as a "
+                                                   "picture (").size()),
+            "jcard: " + folder + ": cannot be read as a picture (");
+  EXPECT_EQ(r.err.substr(r.err.size() - 21), "); left off the card\n");
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 2u);
+
+  // A picture of 100 dots for a cover of 76.5 points (319 dots at 300
+  // dpi) prints at 94 dpi, and jcard says so.
+  make_picture(dir, "music/cy/Folder.JPG", "0x44aa66", 100);
+  r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.err,
+            "jcard: " + folder + ": 100 x 100 pixels print at only 94 dpi\n");
+  EXPECT_EQ(images("tsave.pdf").size(), 3u);
+}
+
+TEST_F(JcardSave, LabelThatDisagreesWithItsSaveFileIsPrintedAsItIs) {
+  tape_from_imports();
+  std::string label = dir.read("tsave.cas");
+  size_t at = label.find("Wet Lamplight");
+  ASSERT_NE(at, std::string::npos);
+  dir.write("tsave.cas", label.substr(0, at) + "Dry" + label.substr(at + 3));
+  ::Run r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: tsave.cas:9: cut 3 of side A is \"Wet Lamplight (00:01)\" "
+            "in the save file tsave.dmp; the cards show the label alone\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 0u);
+  std::string t = lines("tsave.pdf");
+  EXPECT_NE(t.find("3. Dry Lamplight 00:01"), std::string::npos) << t;
+  EXPECT_EQ(t.find("Lark"), std::string::npos) << t;
+
+  // Another tape's label, with a cassette more, and a save file given that
+  // albums would not load.
+  dir.write("two.cas", label + small_block("Second"));
+  dir.write("two.dmp", dir.read("tsave.dmp"));
+  dir.write("bad.dmp", "* not a save file\n");
+  struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"two.cas"},
+       "jcard: two.cas: 2 cassettes, but the save file two.dmp has 1; the "
+       "cards show the label alone\n"},
+      {{"-s", "bad.dmp", "two.cas"},
+       "jcard: bad.dmp: not a save file that albums would load; the cards "
+       "show the label alone\n"},
+  };
+  for (const auto &c : cases) {
+    r = jcard(c.args);
+    EXPECT_EQ(r.out, "2 cards written to two.pdf\n");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(images("two.pdf").size(), 0u);
+  }
+  // A save file given that is not there is an error.
+  r = jcard({"-s", "gone.dmp", "two.cas"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "jcard: gone.dmp: No such file or directory\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+// A word of the mixtape's names: 33 + 33 cuts of 25 albums.
+const char *const kWords[] = {
+    "harbour", "lights", "salt", "road", "winter", "glass", "paper",
+    "satellite", "radio", "static", "evening", "rain", "quiet", "town",
+    "river", "stone", "golden", "hour", "velvet", "morning", "neon", "heron",
+    "kindling", "pilot", "attic", "snow", "northbound", "signal", "depot"};
+
+std::string words_from(unsigned *seed, int lo, int hi) {
+  int n = lo + static_cast<int>(rand_r(seed) % static_cast<unsigned>(hi - lo + 1));
+  std::string out;
+  for (int i = 0; i < n; i++) {
+    std::string w = kWords[rand_r(seed) % (sizeof kWords / sizeof *kWords)];
+    w[0] = static_cast<char>(w[0] - 'a' + 'A');
+    out += (i > 0 ? " " : "") + w;
+  }
+  return out;
+}
+
+TEST_F(JcardSave, MixtapeOfSixtySixCutsAndNineCoversIsQuick) {
+  // A save file of 25 kept albums of 6 cuts each, each its own artist, 12
+  // with a cover.jpg of 1000 dots beside their files; 33 cuts a side, the
+  // label albums would write of it, and the import record.
+  unsigned seed = 7;
+  std::string record = "albums-import record 1\nR|" + dir.file("music") +
+                       "\nD|m.dat\n";
+  std::string kept;
+  std::vector<std::string> names, artists;
+  for (int a = 0; a < 25; a++) {
+    std::string title = words_from(&seed, 1, 3);
+    std::string artist = words_from(&seed, 1, 2);
+    std::string folder = "music/" + std::to_string(a);
+    if (a < 12) {
+      char colour[16];
+      snprintf(colour, sizeof colour, "0x%06x", 0x103050 * (a + 1) & 0xffffff);
+      make_picture(dir, folder + "/cover.jpg", colour, 1000);
+    }
+    record += "A|m.dat|" + std::to_string(a + 1) + "|" + artist + "|" +
+              title + "\n";
+    kept += "* Kept Album\n" + title + "|" + artist + "|" +
+            std::to_string(a * 6) + "|" + std::to_string(a * 6 + 6) + "\n";
+    for (int c = 0; c < 6; c++) {
+      std::string name = words_from(&seed, 1, 5);
+      names.push_back(name);
+      artists.push_back(artist);
+      record += "C|m.dat|" + std::to_string(a + 1) + "|" +
+                std::to_string(c + 1) + "|200000|" + name + "|" +
+                dir.file(folder + "/" + std::to_string(c) + ".flac") + "\n";
+      kept += "\t" + std::to_string(a * 6 + c) + "|" + name + "|3:20|\n";
+    }
+  }
+  std::string label = "studio\n1/1/2000\ndolby\nVarious\nNight Drive\n"
+                      "Nocturne\n";
+  std::string sides;
+  for (int s = 0; s < 4; s++) {
+    std::string entries;
+    int n = s < 2 ? 33 : 0, total = 0;
+    for (int i = 0; i < n; i++) {
+      int k = s * 33 + i;
+      int a = k % 25, c = (k / 25) % 6;
+      int sec = 120 + static_cast<int>(rand_r(&seed) % 200);
+      total += sec;
+      const std::string &name = names[static_cast<size_t>(a * 6 + c)];
+      entries += "\t" + std::to_string(a) + "|" + std::to_string(c) + "|" +
+                 std::to_string(sec) + "|" + name + "|\n";
+      char time[16];
+      snprintf(time, sizeof time, " (%02d:%02d)\n", sec / 60, sec % 60);
+      label += "\t" + name + time;
+    }
+    if (s == 0)
+      label += "\n";
+    sides += std::string("* Tape Side\n") + (n > 0 ? "Night Drive|Various|" : "||") +
+             std::to_string(n) + "|" + std::to_string(total) + "\n" + entries;
+  }
+  dir.write("m.imp", record);
+  dir.write("mix.dmp", "* tot_dat, tot_album,MAXSIDES,mast_name\n1|25|4|m.mst\n"
+                       "25|150|5400|0\n" + kept + sides);
+  dir.write("mix.cas", label);
+
+  ::Run r = run_program(kTime, {"-f", "%e s %M KiB", JCARD_BIN, "mix.cas"},
+                        "", dir.path());
+  EXPECT_EQ(r.out, "1 card written to mix.pdf\n");
+  EXPECT_EQ(r.status, 0);
+  // No name shortened, no side run on into the other's panel: the only
+  // line on standard error is the time's.
+  double seconds = 0;
+  long kib = 0;
+  ASSERT_EQ(sscanf(r.err.c_str(), "%lf s %ld KiB", &seconds, &kib), 2) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LE(seconds, 1.0);
+  EXPECT_LE(kib, 200 * 1024);
+#endif
+  std::vector<image> list = images("mix.pdf");
+  EXPECT_EQ(list.size(), 9u);
+  for (const image &i : list)
+    EXPECT_GE(i.x_ppi, 300);
+  // Every cut with its artist, and each side on its own panel.
+  std::string t = raw("mix.pdf");
+  double inside = inside_panel("mix.pdf", "Nocturne");
+  double left, right;
+  word_edges("mix.pdf", "A", &left, &right);
+  EXPECT_GT(left, inside);
+  EXPECT_LT(left, inside + kPanel);
+  word_edges("mix.pdf", "B", &left, &right);
+  EXPECT_GT(left, inside + kPanel);
+  EXPECT_EQ(across("mix.pdf", inside + kPanel), "");
+  EXPECT_EQ(overlap("mix.pdf"), "");
+}
+
+
+TEST_F(JcardSave, OneAlbumsCoverFillsTheUpperFront) {
+  // front.PNG beside the album's files: the cover is scaled to the width
+  // of the front less its margins, 2.17 inches, at 300 dpi, and the
+  // titles stand under it.
+  make_picture(dir, "m/1/front.PNG", "0x1d3557", 900);
+  one_album_tape();
+  ::Run r = jcard({"one.cas"});
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.err, "");
+  std::vector<image> list = images("one.pdf");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].width, 650);
+  EXPECT_EQ(list[0].height, 650);
+  EXPECT_EQ(list[0].x_ppi, 300);
+  // The cuts of the album's own artist name none.
+  EXPECT_NE(lines("one.pdf").find("1. Hum 04:12"), std::string::npos);
+  // The side heading stands at the top of the card, the large title under
+  // the cover, which is 156 points high.
+  EXPECT_GT(word_top("one.pdf", "Weather"), word_top("one.pdf", "Side") + 156);
+}
+
+TEST_F(JcardSave, EmbeddedFrontCoverIsChosenAmongThePictures) {
+  // The pictures of 01.flac, in order; the one chosen is known by its size
+  // in jcard's note, as each is too small for the cover.
+  struct {
+    const char *name;
+    std::vector<std::pair<int, const char *>> pictures;  // size, type
+    int chosen;
+  } cases[] = {
+      {"front after back", {{600, "Cover (back)"}, {400, "Cover (front)"}}, 400},
+      {"largest front", {{300, "Cover (front)"}, {500, "Cover (front)"}}, 500},
+      {"no front", {{300, "Other"}, {600, "Cover (back)"}}, 300},
+  };
+  one_album_tape();
+  for (const auto &c : cases) {
+    std::vector<std::string> args = {"-nostdin", "-y", "-loglevel", "error",
+                                     "-f", "lavfi", "-i", "sine=d=1"};
+    for (size_t i = 0; i < c.pictures.size(); i++) {
+      std::string pic = "p" + std::to_string(i) + ".jpg";
+      make_picture(dir, pic, i == 0 ? "0x224466" : "0x664422",
+                   c.pictures[i].first);
+      args.insert(args.end(), {"-i", dir.file(pic)});
+    }
+    for (size_t i = 0; i <= c.pictures.size(); i++)
+      args.insert(args.end(), {"-map", std::to_string(i)});
+    args.insert(args.end(), {"-c:v", "copy", "-disposition:v", "attached_pic"});
+    for (size_t i = 0; i < c.pictures.size(); i++)
+      args.insert(args.end(), {"-metadata:s:v:" + std::to_string(i),
+                               std::string("comment=") + c.pictures[i].second});
+    args.push_back(dir.file("m/1/01.flac"));
+    dir.write("m/1/01.flac", "");  // makes its folder
+    ::Run r = run_program(kFfmpeg, args, "", dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = jcard({"one.cas"});
+    char note[128];
+    snprintf(note, sizeof note,
+             " (embedded cover): %d x %d pixels print at only %d dpi\n",
+             c.chosen, c.chosen, c.chosen * 72 / 156);
+    EXPECT_EQ(r.err, "jcard: " + dir.file("m/1/01.flac") + note) << c.name;
+    EXPECT_EQ(images("one.pdf").size(), 1u) << c.name;
+  }
+}
+
+TEST_F(JcardSave, ArtistCountsInTheWholeNameRule) {
+  // Thirty short names on side A of a card of four panels: whole alone,
+  // but each cut's own artist is long, so with the save file beside the
+  // label the names with their artists are shortened, and said to be.
+  std::string kept = "Songs|Band|0|30\n", side, label;
+  for (int i = 1; i <= 30; i++) {
+    std::string name = "Song " + std::to_string(i);
+    kept += "\t" + std::to_string(i - 1) + "|" + name + "|1:00|\n";
+    side += "\t0|" + std::to_string(i - 1) + "|60|" + name + "|" +
+            long_name('A', i, 80) + "\n";
+    label += "\t" + name + " (01:00)\n";
+  }
+  dir.write("t.cas", "studio\n1/1/2000\ndolby\nVarious\nSongs\n\n" + label +
+                         "\n");
+  ::Run r = jcard({"-X", "t.cas"});
+  EXPECT_EQ(r.err, "");
+  dir.write("t.dmp", "1|1|4|x.mst\n1|30|2700|0\n" + kept +
+                         "Songs|Various|30|1800\n" + side +
+                         "||0|0\n||0|0\n||0|0\n");
+  r = jcard({"-X", "t.cas"});
+  EXPECT_EQ(r.out, "1 card written to t.pdf\n");
+  EXPECT_EQ(shortened_names(r.err, "t.cas", 30), 30) << r.err;
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(JcardSave, ExampleMixtapeHasItsArtistsAndNineCovers) {
+  // The example's record names its files from the source folder.
+  ::Run r = run_program(JCARD_BIN,
+                        {"-o", dir.file("mixtape.pdf"), "examples/mixtape.cas"},
+                        "", SOURCE_DIR);
+  EXPECT_EQ(r.out, "1 card written to " + dir.file("mixtape.pdf") + "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  std::vector<image> list = images("mixtape.pdf");
+  EXPECT_EQ(list.size(), 9u);
+  for (const image &i : list)
+    EXPECT_GE(i.x_ppi, 300);
+  EXPECT_EQ(overlap("mixtape.pdf"), "");
+  std::string t = lines("mixtape.pdf");
+  for (const char *s : {"7. Kindling The Hollow Larches 04:22",
+                        "1. Northbound Signals 04:05", "Kestrel Avenue"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
 }
 
 }  // namespace
