@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "file_bytes.h"
+
 namespace {
 
 // An open file, read at offsets; closed when it goes.
@@ -25,19 +27,7 @@ struct Reader {
   }
   // The len bytes at off; false when they are not all there.
   bool at(long long off, size_t len, unsigned char *buf) const {
-    if (off < 0 || off + static_cast<long long>(len) > size)
-      return false;
-    size_t done = 0;
-    while (done < len) {
-      ssize_t n = pread(fd, buf + done, len - done,
-                        static_cast<off_t>(off + static_cast<long long>(done)));
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
+    return read_bytes_at(fd, size, off, len, buf);
   }
 };
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "file_bytes.h"
+
 namespace {
 
 struct Box {
@@ -40,20 +42,9 @@ class Mp4 {
   long long size() const { return size_; }
 
   bool read(long long at, size_t len, unsigned char *buf) const {
-    if (at < 0 || at + static_cast<long long>(len) > size_)
-      return false;
-    size_t done = 0;
-    while (done < len) {
-      ssize_t n = pread(fd_, buf + done, len - done,
-                        static_cast<off_t>(at + static_cast<long long>(done)));
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
+    return read_bytes_at(fd_, size_, at, len, buf);
   }
+
 
   // The box named name among those from `from` to end; false when none.
   bool find(long long from, long long end, const char *name, Box *b) const {

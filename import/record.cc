@@ -1,6 +1,8 @@
 // Reading and writing the import record.
 #include "record.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -178,6 +180,21 @@ bool read_record(const std::string &path, Record *rec, std::string *why) {
     return false;
   }
   return parse_record(text, rec, why);
+}
+
+bool read_master_record(const std::string &master, Record *rec,
+                        std::string *why) {
+  *rec = Record();
+  std::string name = record_path(master);
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0 && errno == ENOENT)
+    return true;
+  if (!read_record(name, rec, why)) {
+    *why = name + ": " + *why;
+    *rec = Record();
+    return false;
+  }
+  return true;
 }
 
 static std::string cut_line(const RecordCut &c) {

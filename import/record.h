@@ -68,6 +68,12 @@ bool parse_record(const std::string &text, Record *rec, std::string *why);
 // system's error text) or is malformed.
 bool read_record(const std::string &path, Record *rec, std::string *why);
 
+// The record beside a master file.  True with *rec empty when there is
+// none (a catalogue typed by hand); false with *why ("PATH: reason") when
+// it is there but cannot be read.
+bool read_master_record(const std::string &master, Record *rec,
+                        std::string *why);
+
 // The record as text: header, R and D lines, each A line followed by its
 // C lines, then the other lines,
 // each group in its stored order.  Fields are written as they are; the

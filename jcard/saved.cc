@@ -101,15 +101,8 @@ bool same_tape(const std::string &save, const std::string &label,
 // none, and when it cannot be read, with the reason in *error.
 Record record_of(const std::string &master, std::string *error) {
   Record rec;
-  std::string name = record_path(master);
-  struct stat st;
-  if (stat(name.c_str(), &st) != 0 && errno == ENOENT)
-    return rec;
-  std::string why;
-  if (!read_record(name, &rec, &why)) {
-    *error = name + ": " + why;
+  if (!read_master_record(master, &rec, error))
     return Record();
-  }
   return rec;
 }
 

@@ -123,13 +123,9 @@ std::string base_of(const std::string &path) {
 // typed by hand.  Ends the program when a record is there but unreadable.
 Record load_record(const std::string &master) {
   Record rec;
-  std::string name = record_path(master);
-  struct stat st;
-  if (stat(name.c_str(), &st) != 0 && errno == ENOENT)
-    return rec;
   std::string why;
-  if (!read_record(name, &rec, &why))
-    fatal(1, "%s: %s: %s\n", Prog, name.c_str(), why.c_str());
+  if (!read_master_record(master, &rec, &why))
+    fatal(1, "%s: %s\n", Prog, why.c_str());
   return rec;
 }
 
