@@ -45,7 +45,6 @@ class Mp4 {
     return read_bytes_at(fd_, size_, at, len, buf);
   }
 
-
   // The box named name among those from `from` to end; false when none.
   bool find(long long from, long long end, const char *name, Box *b) const {
     for (int n = 0; n < 4096 && from + 8 <= end; n++) {
