@@ -44,8 +44,8 @@ void help() {
   usage(stdout);
   printf("  -h, --help    print this help and exit\n"
          "  -a            write the audio of each side as well\n"
-         "  -g seconds    silence between two cuts (2)\n"
-         "  -l seconds    silence before the first cut (4)\n"
+         "  -g seconds    silence between two cuts (the tape's, else 2)\n"
+         "  -l seconds    silence before the first cut (the tape's, else 4)\n"
          "  -o dir        write the files into dir\n");
 }
 
