@@ -670,6 +670,7 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
     set_font(layout, plain_style(f.family, f.size), f.size);
     std::string num = std::to_string(row.cut + 1) + ".";
     double num_w = text_width(layout, num.c_str());
+    double base = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
     draw_layout(cr, layout, x + f.num_w - num_w, text_top);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -681,7 +682,11 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
                              ? place_artist(layout, cut, f, col.kind)
                              : ARTIST_INLINE;
     set_name(layout, cut, f, col.kind, plan.lines[i], place);
-    draw_layout(cr, layout, x + f.name_x, text_top);
+    // A face taller than the list's own (a fallback for other scripts)
+    // would lower the name's baseline below its number and time.
+    double lower =
+        pango_layout_get_baseline(layout) / double(PANGO_SCALE) - base;
+    draw_layout(cr, layout, x + f.name_x, text_top - std::max(0.0, lower));
     if (place == ARTIST_BELOW) {
       double name_h = std::max(f.line_h, layout_height(layout) - f.overhang);
       set_artist(layout, cut, f, col.kind);

@@ -224,12 +224,22 @@ class Jcard : public ::testing::Test {
 
   // The top of the first word text in the PDF name; -1 if there is none.
   double word_top(const std::string &name, const std::string &text) {
+    return word_y(name, text, "yMin=\"");
+  }
+
+  // The bottom of the first word text in the PDF name; -1 if none.
+  double word_bottom(const std::string &name, const std::string &text) {
+    return word_y(name, text, "yMax=\"");
+  }
+
+  double word_y(const std::string &name, const std::string &text,
+                const std::string &field) {
     ::Run r = run_program(kPdftotext, {"-bbox", name, "-"}, "", dir.path());
     size_t at = r.out.find(">" + text + "</word>");
     if (at == std::string::npos)
       return -1;
     size_t word = r.out.rfind("<word ", at);
-    return atof(r.out.c_str() + r.out.find("yMin=\"", word) + 6);
+    return atof(r.out.c_str() + r.out.find(field, word) + field.size());
   }
 
   // The right edge of the word furthest right in the PDF name.
@@ -768,6 +778,11 @@ TEST_F(Jcard, NamesInChineseJapaneseAndKoreanPrintWithoutAWord) {
                         "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4",
                         "\xe4\xb8\xad\xe6\x96\x87"})
     EXPECT_NE(t.find(w), std::string::npos) << w << " missing from: " << t;
+  // A name in the taller CJK face stands on its time's line, not lower:
+  // the faces' bottoms differ by their descents alone (under a point).
+  double name = word_bottom("cjk.pdf", "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4");
+  double time = word_bottom("cjk.pdf", "03:00");
+  EXPECT_NEAR(name, time, 1.0);
 }
 
 TEST_F(Jcard, CharacterNoFontHasIsNamedOncePerLine) {
