@@ -668,19 +668,28 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
     }
     const label_cut &cut = cut_of(c, row);
     set_font(layout, plain_style(f.family, f.size), f.size);
-    std::string num = std::to_string(row.cut + 1) + ".";
-    double num_w = text_width(layout, num.c_str());
-    cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
-    draw_layout(cr, layout, x + f.num_w - num_w, text_top);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    if (cut.has_time) {
-      double time_w = text_width(layout, str_time(cut.sec));
-      draw_layout(cr, layout, x + col_w - time_w, text_top);
-    }
     artist_place place = plan.lines[i] == 0
                              ? place_artist(layout, cut, f, col.kind)
                              : ARTIST_INLINE;
     set_name(layout, cut, f, col.kind, plan.lines[i], place);
+    // A name in a taller face (Chinese, Japanese) sits lower in its line:
+    // the number and the time stand on the name's first baseline.
+    double name_base = pango_layout_get_baseline(layout);
+    PangoLayout *side_text = new_layout(cr);
+    set_font(side_text, plain_style(f.family, f.size), f.size);
+    std::string num = std::to_string(row.cut + 1) + ".";
+    double num_w = text_width(side_text, num.c_str());
+    double num_top = text_top + (name_base -
+                                 pango_layout_get_baseline(side_text)) /
+                                    PANGO_SCALE;
+    cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
+    draw_layout(cr, side_text, x + f.num_w - num_w, num_top);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (cut.has_time) {
+      double time_w = text_width(side_text, str_time(cut.sec));
+      draw_layout(cr, side_text, x + col_w - time_w, num_top);
+    }
+    g_object_unref(side_text);
     draw_layout(cr, layout, x + f.name_x, text_top);
     if (place == ARTIST_BELOW) {
       double name_h = std::max(f.line_h, layout_height(layout) - f.overhang);

@@ -770,6 +770,20 @@ TEST_F(Jcard, NamesInChineseJapaneseAndKoreanPrintWithoutAWord) {
     EXPECT_NE(t.find(w), std::string::npos) << w << " missing from: " << t;
 }
 
+TEST_F(Jcard, NumberAndTimeStandOnTheBaselineOfAJapaneseName) {
+  // Song キルケ: the taller face of the Japanese letters lowers the name's
+  // baseline; its Latin word, the cut's number and its time share it.
+  dir.write("jp.cas",
+            "studio\n1/1/2000\ndolby\nA\nT\n\n\tPlain (01:00)\n"
+            "\tSong \xe3\x82\xad\xe3\x83\xab\xe3\x82\xb1 (00:19)\n\n"
+            "\tOther (02:00)\n");
+  ::Run r = jcard({"jp.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string l = lines("jp.pdf");
+  EXPECT_NE(l.find("\n1. Plain 01:00\n"), std::string::npos) << l;
+  EXPECT_NE(l.find("\n2. Song 00:19\n"), std::string::npos) << l;
+}
+
 TEST_F(Jcard, CharacterNoFontHasIsNamedOncePerLine) {
   // Line 4 holds two characters of the private use area, line 7 one, line
   // 9 none; the card is written all the same.
