@@ -1059,6 +1059,24 @@ TEST_F(JcardSave, WithoutCoversOrRecordTheCardHasNoPictures) {
             std::string::npos);
 }
 
+// The label and its save file copied to another folder: the save file's
+// catalogue is not beside them, so the cuts keep their artists, and the
+// card is written without covers, saying why.
+TEST_F(JcardSave, SaveFileAwayFromItsCatalogueSaysWhyThereAreNoCovers) {
+  tape_from_imports();
+  dir.write("away/tsave.cas", dir.read("tsave.cas"));
+  dir.write("away/tsave.dmp", dir.read("tsave.dmp"));
+  ::Run r = jcard({"away/tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to away/tsave.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: catalogue away/music.mst not found; the cards have no "
+            "covers\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("away/tsave.pdf").size(), 0u);
+  EXPECT_NE(lines("away/tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
+            std::string::npos);
+}
+
 TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
   tape_from_imports();
   const std::string folder = dir.file("music/cy/Folder.JPG");
@@ -1318,6 +1336,7 @@ TEST_F(JcardSave, ArtistCountsInTheWholeNameRule) {
                          "\n");
   ::Run r = jcard({"-X", "t.cas"});
   EXPECT_EQ(r.err, "");
+  dir.write("x.mst", "");  // a catalogue typed by hand: no record
   dir.write("t.dmp", "1|1|4|x.mst\n1|30|2700|0\n" + kept +
                          "Songs|Various|30|1800\n" + side +
                          "||0|0\n||0|0\n||0|0\n");
