@@ -1077,6 +1077,27 @@ TEST_F(JcardSave, SaveFileAwayFromItsCatalogueSaysWhyThereAreNoCovers) {
             std::string::npos);
 }
 
+// The music folder moved after the import: the cuts keep their artists,
+// the covers are left off, and one line says why and what to run.  (Some
+// files gone are not said: another file of the album may give its cover.)
+TEST_F(JcardSave, FilesGoneSinceTheImportAreSaidOnceAndGiveNoCovers) {
+  tape_from_imports();
+  ASSERT_EQ(rename(dir.file("music").c_str(), dir.file("moved").c_str()), 0);
+  ::Run r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: the cuts' files are gone since the import, so the cards "
+            "have no covers: run albums-import again (naming the folder they "
+            "moved to, if they moved)\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 0u);
+  EXPECT_NE(lines("tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
+            std::string::npos);
+  // With -C no cover is wanted, and nothing is said.
+  r = jcard({"-C", "tsave.cas"});
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
   tape_from_imports();
   const std::string folder = dir.file("music/cy/Folder.JPG");
