@@ -37,7 +37,8 @@ void ask_seconds(const char *prompt, int max, int16_t *slot) {
       *slot = static_cast<int16_t>(sec);
       return;
     }
-    eprintf("Invalid time (%s).  Try again.\n", answer);
+    eprintf("Invalid time (%s): from 0 to %d seconds.  Try again.\n", answer,
+            max);
   }
 }
 

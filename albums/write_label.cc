@@ -65,10 +65,13 @@ static std::string today() {
 }
 
 // The first side's text, and the second's after " / " when it differs;
-// an unset text counts as empty.
+// an unset text counts as empty, and an empty one (a side without cuts)
+// is left out rather than leave a " / " hanging.
 static std::string joined(const char *a, const char *b) {
   std::string first = a != nullptr ? a : "";
   std::string second = b != nullptr ? b : "";
+  if (first.empty() || second.empty())
+    return first + second;
   return first == second ? first : first + " / " + second;
 }
 

@@ -384,13 +384,18 @@ bool nothing_changed(Import *im) {
         cut_seconds(c.length_ms) > MAX_CUT_SECONDS)
       return false;
   }
+  // The record must have written this master file: one shared with a
+  // master file of another extension (cat.txt, then cat.mst) is no proof.
+  bool master_written = false;
   for (const GlanceStamp &w : g.written) {
     std::string name(w.name);
+    if (name == in_folder(im->master, im->dir))
+      master_written = true;
     Stamp s = stamp_of(name[0] == '/' ? name : im->dir + name);
     if (s.size != w.size || s.mtime != w.mtime)
       return false;
   }
-  return true;
+  return master_written;
 }
 
 // The F lines of the record by path, each parsed only when its file is

@@ -195,6 +195,23 @@ void add_from_save(const std::string &label, std::string save, bool save_given,
   pics->find(sources, &notes);
   for (const std::string &note : notes)
     eprintf("%s: %s\n", Prog, text_from_bytes(note).c_str());
+  // A library moved or deleted since the import gives no covers at all:
+  // said once, as albums-render says it.
+  size_t traced = 0, gone = 0, pictures = 0;
+  for (size_t i = 0; i < sources.size(); i++) {
+    pictures += pics->of(i).pictures.size();
+    for (const cut_source &c : sources[i].cuts)
+      if (!c.path.empty()) {
+        traced++;
+        if (stat(c.path.c_str(), &st) != 0)
+          gone++;
+      }
+  }
+  if (gone > 0 && gone == traced && pictures == 0)
+    eprintf("%s: the cuts' files are gone since the import, so the cards "
+            "have no covers: run albums-import again (naming the folder they "
+            "moved to, if they moved)\n",
+            Prog);
 }
 
 void release_at_exit(int) {

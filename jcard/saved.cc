@@ -142,7 +142,15 @@ bool match_save(const std::string &save, const std::string &label,
   if (!same_tape(save, label, *cassettes, why))
     return false;
 
-  Record rec = record_of(master, record_error);
+  // A save file copied away from its catalogue still gives the artists;
+  // the covers need the catalogue's record, and the user is told.
+  struct stat st;
+  Record rec;
+  if (stat(master.c_str(), &st) != 0 &&
+      stat(record_path(master).c_str(), &st) != 0)
+    *record_error = "catalogue " + master + " not found";
+  else
+    rec = record_of(master, record_error);
   std::vector<side_plan> plans = trace_sides(rec);
   std::vector<int> firsts = labelled_sides();
   sources->assign(cassettes->size(), card_sources());

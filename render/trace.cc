@@ -97,7 +97,9 @@ side_cut trace_entry(const Record &rec, const cut_index &idx,
   }
   if (strcmp(text_of(cuts[k.ka_beg + t.tape_cut].cut_name),
              text_of(t.t_cname)) != 0) {
-    sc.why = "its kept album no longer holds it (kept albums moved)";
+    sc.why =
+        "its name is not its kept cut's (edited with E, or the kept albums "
+        "moved)";
     return sc;
   }
   const RecordAlbum *a = find_album(rec, idx, k);

@@ -58,8 +58,9 @@ TEST_F(FillTape, ExactFillAndItsAnswers) {
        kGap + kGap + kGap + kGap +
            "Proposed for side 1: 2 cuts for 10:00, leaving 00:59\n"
            "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + kAdd + side_asked,
-       "Invalid time (61).  Try again.\nInvalid time (-1).  Try again.\n"
-       "Invalid time (x).  Try again.\n",
+       "Invalid time (61): from 0 to 60 seconds.  Try again.\n"
+       "Invalid time (-1): from 0 to 60 seconds.  Try again.\n"
+       "Invalid time (x): from 0 to 60 seconds.  Try again.\n",
        "B C"},
       {299, "\n\n", kGap + "No kept cut fits the 04:59 left on side 1.\n", "", ""},
       {600, "2\n", "Invalid range entered (2 to 2).\n", "", ""},
@@ -379,7 +380,9 @@ TEST_F(TapeSpacing, GapAndLeaderAreSetOrKept) {
       {"0\n60\n", gap_q + "2): " + lead_q + "4): ", "", 0, 60},
       {"5\n61\n-1\n 10 \n",
        gap_q + "2): " + lead_q + "4): " + lead_q + "4): " + lead_q + "4): ",
-       "Invalid time (61).  Try again.\nInvalid time (-1).  Try again.\n", 5,
+       "Invalid time (61): from 0 to 60 seconds.  Try again.\n"
+       "Invalid time (-1): from 0 to 60 seconds.  Try again.\n",
+       5,
        10},
   };
   for (auto &c : cases) {

@@ -376,8 +376,11 @@ TEST_F(Label, DefaultsJoinDifferingSides) {
   } cases[] = {
       {"X", "X", "X"},
       {"X", "Y", "X / Y"},
-      {"X", nullptr, "X / "},
-      {nullptr, "Y", " / Y"},
+      // A side without an artist or title (a side without cuts) adds no
+      // " / " to hang at either end.
+      {"X", nullptr, "X"},
+      {nullptr, "Y", "Y"},
+      {"X", "", "X"},
       {nullptr, nullptr, ""},
   };
   for (auto &c : cases) {

@@ -444,6 +444,27 @@ TEST(Reimport, EditsToTheCatalogueAreNoticedWhenNoAudioFileChanged) {
             "nr          |001|001|0\n");
 }
 
+// music.txt and music.mst share their record music.imp: after an import
+// into music.txt, one into music.mst finds the library unchanged but must
+// still write its own master file.
+TEST(Reimport, AMasterFileOfAnotherExtensionIsWrittenThoughNothingChanged) {
+  ScratchDir dir;
+  make_tagged(dir, "lib/a/x.flac", Kind::FLAC,
+              album_tags("Nora", "Lamp", "Song", 1));
+  ::Run r = run_import(dir, {"music.txt", "lib"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.err,
+            "music.mst: 1 album (0 new, 0 changed, 0 gone) from 1 file in 1 "
+            "folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music.mst"), "music-import-01.dat|cd\n");
+  r = run_program(ALBUMS_BIN, {"music.mst"}, "k\na\nnora\n\n\n\n\nq\nx\ny\n",
+                  dir.path());
+  EXPECT_NE(r.out.find("1 matches for key string >>nr<<"), std::string::npos)
+      << r.out << r.err;
+}
+
 TEST(Reimport, EveryFolderTheRecordNamesIsWalkedWhereverItsLineIs) {
   ScratchDir dir;
   make_tagged(dir, "one/a.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "Song", 1));

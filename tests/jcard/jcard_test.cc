@@ -785,6 +785,20 @@ TEST_F(Jcard, NamesInChineseJapaneseAndKoreanPrintWithoutAWord) {
   EXPECT_NEAR(name, time, 1.0);
 }
 
+TEST_F(Jcard, NumberAndTimeStandOnTheBaselineOfAJapaneseName) {
+  // Song キルケ: the taller face of the Japanese letters lowers the name's
+  // baseline; its Latin word, the cut's number and its time share it.
+  dir.write("jp.cas",
+            "studio\n1/1/2000\ndolby\nA\nT\n\n\tPlain (01:00)\n"
+            "\tSong \xe3\x82\xad\xe3\x83\xab\xe3\x82\xb1 (00:19)\n\n"
+            "\tOther (02:00)\n");
+  ::Run r = jcard({"jp.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string l = lines("jp.pdf");
+  EXPECT_NE(l.find("\n1. Plain 01:00\n"), std::string::npos) << l;
+  EXPECT_NE(l.find("\n2. Song 00:19\n"), std::string::npos) << l;
+}
+
 TEST_F(Jcard, CharacterNoFontHasIsNamedOncePerLine) {
   // Line 4 holds two characters of the private use area, line 7 one, line
   // 9 none; the card is written all the same.
@@ -1060,6 +1074,45 @@ TEST_F(JcardSave, WithoutCoversOrRecordTheCardHasNoPictures) {
             std::string::npos);
 }
 
+// The label and its save file copied to another folder: the save file's
+// catalogue is not beside them, so the cuts keep their artists, and the
+// card is written without covers, saying why.
+TEST_F(JcardSave, SaveFileAwayFromItsCatalogueSaysWhyThereAreNoCovers) {
+  tape_from_imports();
+  dir.write("away/tsave.cas", dir.read("tsave.cas"));
+  dir.write("away/tsave.dmp", dir.read("tsave.dmp"));
+  ::Run r = jcard({"away/tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to away/tsave.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: catalogue away/music.mst not found; the cards have no "
+            "covers\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("away/tsave.pdf").size(), 0u);
+  EXPECT_NE(lines("away/tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
+            std::string::npos);
+}
+
+// The music folder moved after the import: the cuts keep their artists,
+// the covers are left off, and one line says why and what to run.  (Some
+// files gone are not said: another file of the album may give its cover.)
+TEST_F(JcardSave, FilesGoneSinceTheImportAreSaidOnceAndGiveNoCovers) {
+  tape_from_imports();
+  ASSERT_EQ(rename(dir.file("music").c_str(), dir.file("moved").c_str()), 0);
+  ::Run r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: the cuts' files are gone since the import, so the cards "
+            "have no covers: run albums-import again (naming the folder they "
+            "moved to, if they moved)\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 0u);
+  EXPECT_NE(lines("tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
+            std::string::npos);
+  // With -C no cover is wanted, and nothing is said.
+  r = jcard({"-C", "tsave.cas"});
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
   tape_from_imports();
   const std::string folder = dir.file("music/cy/Folder.JPG");
@@ -1319,6 +1372,7 @@ TEST_F(JcardSave, ArtistCountsInTheWholeNameRule) {
                          "\n");
   ::Run r = jcard({"-X", "t.cas"});
   EXPECT_EQ(r.err, "");
+  dir.write("x.mst", "");  // a catalogue typed by hand: no record
   dir.write("t.dmp", "1|1|4|x.mst\n1|30|2700|0\n" + kept +
                          "Songs|Various|30|1800\n" + side +
                          "||0|0\n||0|0\n||0|0\n");

@@ -95,7 +95,8 @@ TEST_F(Trace, ReasonsACutCannotBeTraced) {
   // title differs.
   set_text(&cuts[0].cut_name, "One (edit)");
   place(0, 0, 0, "One (edit)");
-  // The kept albums were moved since the cut was placed.
+  // The kept albums were moved since the cut was placed (or its name was
+  // edited on the side).
   place(0, 1, 1, "Two");
   // A cut number past the album's cuts: typed in by hand.
   place(0, 0, 4, "Bonus");
@@ -108,7 +109,7 @@ TEST_F(Trace, ReasonsACutCannotBeTraced) {
   ASSERT_EQ(plans.size(), 2u);
   const char *want[] = {
       "its album has changed since the import",
-      "its kept album no longer holds it (kept albums moved)",
+      "its name is not its kept cut's (edited with E, or the kept albums moved)",
       "its album has no such cut; it was typed in by hand",
       "its album is not among the kept albums",
   };
