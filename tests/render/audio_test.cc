@@ -174,16 +174,17 @@ TEST_F(RenderTape, FileCutShortSinceTheImportDropsItsSide) {
 }
 
 TEST_F(RenderTape, AMissingOutputFolderIsRefusedBeforeAnyDecoding) {
-  // Two minutes to decode twice: long enough to tell.
+  // Eight minutes to decode twice, a second or more: long enough to tell
+  // from starting the program, even on a loaded machine.
   dir.write("low.wav", audio::wav_bytes(audio::tone(440, 120, 44100, 2, -12)));
-  save({{"", "", {low, low, low}}});
+  save({{"", "", {low, low, low, low}}});
   auto start = std::chrono::steady_clock::now();
   ::Run r = render({"-a", "-o", "nodir"});
   double secs = std::chrono::duration<double>(
                     std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "albums-render: nodir: No such file or directory\n");
-  EXPECT_LT(secs, 0.3);
+  EXPECT_LT(secs, 0.5);
 }
 
 TEST_F(RenderTape, AHangupIgnoredAtStartStaysIgnored) {
