@@ -77,29 +77,30 @@ static std::string slurp_fd(int fd) {
   return s;
 }
 
-// Standard input comes from a file and the two output streams go to files,
-// so nothing can block however much the program writes.
-Run run_program(const std::string &program, const std::vector<std::string> &args,
-                const std::string &input, const std::string &cwd) {
-  FILE *in = tmpfile();
-  FILE *out = tmpfile();
-  FILE *err = tmpfile();
-  if (!in || !out || !err)
-    throw std::runtime_error("tmpfile failed");
-  fwrite(input.data(), 1, input.size(), in);
-  fflush(in);
-  rewind(in);
+// Starts program with args in cwd, its standard streams on in, out and
+// err; with hangups, SIGHUP ignored as nohup starts a program.
+static pid_t start(const std::string &program,
+                   const std::vector<std::string> &args, const std::string &cwd,
+                   int in, int out, int err, bool hangups) {
   fflush(stdout);
   fflush(stderr);
   pid_t pid = fork();
   if (pid < 0)
     throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0)
+    if (hangups) {
+      // Ignored first, then let through, as the caller blocked it.
+      signal(SIGHUP, SIG_IGN);
+      sigset_t hup;
+      sigemptyset(&hup);
+      sigaddset(&hup, SIGHUP);
+      sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+    }
+    if (chdir(cwd.c_str()) != 0 || in < 0)
       _exit(127);
-    dup2(fileno(in), 0);
-    dup2(fileno(out), 1);
-    dup2(fileno(err), 2);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &a : args)
@@ -108,9 +109,15 @@ Run run_program(const std::string &program, const std::vector<std::string> &args
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  // A program that hangs fails its test instead of stopping the suite.
+  return pid;
+}
+
+// Waits for pid and returns its status as a shell gives it; with hangups,
+// sends it SIGHUP every millisecond meanwhile.  A program that hangs fails
+// its test instead of stopping the suite.
+static int finish(pid_t pid, bool hangups) {
   int wstatus = 0;
-  const int kTicksPerSecond = 100;
+  const int kTicksPerSecond = hangups ? 1000 : 100;
   for (int tick = 0;; tick++) {
     pid_t done = waitpid(pid, &wstatus, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR))
@@ -121,16 +128,48 @@ Run run_program(const std::string &program, const std::vector<std::string> &args
         ;
       break;
     }
+    if (hangups)
+      kill(pid, SIGHUP);
     usleep(1000000 / kTicksPerSecond);
   }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// Standard input comes from a file and the two output streams go to files,
+// so nothing can block however much the program writes.
+static Run run(const std::string &program, const std::vector<std::string> &args,
+               const std::string &input, const std::string &cwd, bool hangups) {
+  FILE *in = tmpfile();
+  FILE *out = tmpfile();
+  FILE *err = tmpfile();
+  if (!in || !out || !err)
+    throw std::runtime_error("tmpfile failed");
+  fwrite(input.data(), 1, input.size(), in);
+  fflush(in);
+  rewind(in);
+  // Blocked until the child ignores it: the first hangup may come at once.
+  sigset_t hup, old;
+  sigemptyset(&hup);
+  sigaddset(&hup, SIGHUP);
+  if (hangups)
+    sigprocmask(SIG_BLOCK, &hup, &old);
+  pid_t pid = start(program, args, cwd, fileno(in), fileno(out), fileno(err),
+                    hangups);
+  if (hangups)
+    sigprocmask(SIG_SETMASK, &old, nullptr);
   Run r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  r.status = finish(pid, hangups);
   r.out = slurp_fd(fileno(out));
   r.err = slurp_fd(fileno(err));
   fclose(in);
   fclose(out);
   fclose(err);
   return r;
+}
+
+Run run_program(const std::string &program, const std::vector<std::string> &args,
+                const std::string &input, const std::string &cwd) {
+  return run(program, args, input, cwd, false);
 }
 
 std::string source_file(const std::string &relative) {
@@ -144,52 +183,5 @@ std::string source_file(const std::string &relative) {
 
 Run run_hung_up(const std::string &program,
                 const std::vector<std::string> &args, const std::string &cwd) {
-  FILE *out = tmpfile();
-  FILE *err = tmpfile();
-  if (!out || !err)
-    throw std::runtime_error("tmpfile failed");
-  fflush(stdout);
-  fflush(stderr);
-  // Blocked until the child ignores it: the first hangup may come at once.
-  sigset_t hup, old;
-  sigemptyset(&hup);
-  sigaddset(&hup, SIGHUP);
-  sigprocmask(SIG_BLOCK, &hup, &old);
-  pid_t pid = fork();
-  if (pid < 0)
-    throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    signal(SIGHUP, SIG_IGN);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    int null = open("/dev/null", O_RDONLY);
-    if (chdir(cwd.c_str()) != 0 || null < 0)
-      _exit(127);
-    dup2(null, 0);
-    dup2(fileno(out), 1);
-    dup2(fileno(err), 2);
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(program.c_str()));
-    for (const std::string &a : args)
-      argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  int wstatus = 0;
-  const int kTicksPerSecond = 1000;
-  for (int tick = 0;; tick++) {
-    pid_t done = waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR))
-      break;
-    kill(pid, tick == kSessionSeconds * kTicksPerSecond ? SIGKILL : SIGHUP);
-    usleep(1000000 / kTicksPerSecond);
-  }
-  Run r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  r.out = slurp_fd(fileno(out));
-  r.err = slurp_fd(fileno(err));
-  fclose(out);
-  fclose(err);
-  return r;
+  return run(program, args, "", cwd, true);
 }
