@@ -55,4 +55,15 @@ Run run_hung_up(const std::string &program,
 // The contents of a file of the source tree, such as a fixture.
 std::string source_file(const std::string &relative);
 
+#ifdef MKINDEX_BIN
+// Indexes the catalogue of master in dir as a user does, with
+// scripts/reindex and the mkindex built here.
+inline Run index_catalogue(const ScratchDir &dir, const std::string &master) {
+  return run_program("/usr/bin/env",
+                     {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
+                      std::string(SOURCE_DIR) + "/scripts/reindex", master},
+                     "", dir.path());
+}
+#endif
+
 #endif

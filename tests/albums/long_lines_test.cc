@@ -27,11 +27,7 @@ class LongLines : public testing::Test {
     dir_.write("cat.mst", "rock.dat|cd\n");
     dir_.write("rock.dat", kData);
     dir_.write("albums.hlp", source_file("albums/albums.hlp"));
-    ::Run r = run_program("/usr/bin/env",
-                          {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
-                           std::string(SOURCE_DIR) + "/scripts/reindex",
-                           "cat.mst"},
-                          "", dir_.path());
+    ::Run r = index_catalogue(dir_, "cat.mst");
     ASSERT_EQ(r.status, 0) << r.err;
   }
   ::Run albums(const std::string &input) {

@@ -9,13 +9,6 @@
 
 namespace {
 
-// Indexes dir's cat.mst with the built mkindex and sorts its key files.
-::Run reindex(const ScratchDir &dir) {
-  return run_program("/usr/bin/env",
-                     {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
-                      std::string(SOURCE_DIR) + "/scripts/reindex", "cat.mst"},
-                     "", dir.path());
-}
 
 TEST(MasterLines, EveryDataFileAfterASkippedLineKeepsItsAlbums) {
   ScratchDir dir;
@@ -35,7 +28,7 @@ TEST(MasterLines, EveryDataFileAfterASkippedLineKeepsItsAlbums) {
   dir.write("one.dat", "Filler|Zero|cd|1990|F0\nCedar|Second|cd|1991|C1\n");
   dir.write("blanks.dat", "Elm|Third|cas|1992|E1\n");
   dir.write("dune.dat", "Dune|Fourth|rec|1993|D1\n");
-  ::Run k = reindex(dir);
+  ::Run k = index_catalogue(dir, "cat.mst");
   ASSERT_EQ(k.status, 0) << k.err;
   ASSERT_EQ(k.out,
             "Processing master file cat.mst\n"

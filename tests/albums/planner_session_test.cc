@@ -23,11 +23,7 @@ class PlannerSession : public testing::Test {
   void SetUp() override {
     for (const char *name : kFiles)
       dir_.write(name, source_file(std::string("examples/") + name));
-    ::Run r = run_program("/usr/bin/env",
-                          {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
-                           std::string(SOURCE_DIR) + "/scripts/reindex",
-                           "music.mst"},
-                          "", dir_.path());
+    ::Run r = index_catalogue(dir_, "music.mst");
     ASSERT_EQ(r.status, 0) << r.err;
   }
 

@@ -24,11 +24,7 @@ class SampleCatalogue : public testing::Test {
   void SetUp() override {
     for (const char *name : kFiles)
       dir_.write(name, source_file(std::string("examples/") + name));
-    reindex_ = run_program("/usr/bin/env",
-                           {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
-                            std::string(SOURCE_DIR) + "/scripts/reindex",
-                            "music.mst"},
-                           "", dir_.path());
+    reindex_ = index_catalogue(dir_, "music.mst");
     ASSERT_EQ(reindex_.status, 0) << reindex_.err;
   }
 

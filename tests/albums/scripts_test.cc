@@ -41,11 +41,7 @@ class Scripts : public testing::Test {
     dir_.write("cat.mst", "world.dat|cd\nlatin.dat|cd\n");
     dir_.write("world.dat", world);
     dir_.write("latin.dat", kLatinAlbum + "\n" + kLatinCut);
-    ::Run r = run_program("/usr/bin/env",
-                          {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
-                           std::string(SOURCE_DIR) + "/scripts/reindex",
-                           "cat.mst"},
-                          "", dir_.path());
+    ::Run r = index_catalogue(dir_, "cat.mst");
     ASSERT_EQ(r.status, 0) << r.err;
   }
 

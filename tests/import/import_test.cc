@@ -502,13 +502,6 @@ TEST(Reimport, OutputIsTheSameOnOneAndEightThreads) {
   EXPECT_EQ(snapshot(eight), snapshot(one));
 }
 
-// scripts/reindex run on the catalogue, with the built mkindex.
-::Run reindex(const ScratchDir &dir) {
-  return run_program("/usr/bin/env",
-                     {"MKINDEX=" MKINDEX_BIN, "/bin/sh",
-                      std::string(SOURCE_DIR) + "/scripts/reindex", "music.mst"},
-                     "", dir.path());
-}
 
 TEST(HandTyped, LinesStayInPlaceAndKeysAreThoseOfReindex) {
   ScratchDir dir;
@@ -537,7 +530,7 @@ TEST(HandTyped, LinesStayInPlaceAndKeysAreThoseOfReindex) {
             "            |002|001|0\n"
             "kstrlvnu    |000|001|0\n"
             "nr          |001|001|0\n");
-  ::Run again = reindex(dir);
+  ::Run again = index_catalogue(dir, "music.mst");
   ASSERT_EQ(again.status, 0) << again.err;
   for (size_t i = 0; i < ours.size(); i++)
     EXPECT_EQ(ours[i], dir.read(kKeyFiles[i])) << kKeyFiles[i];

@@ -1052,65 +1052,56 @@ TEST_F(JcardSave, ArtistTooLongForItsCutsLineGoesOnTheNext) {
   EXPECT_GT(artist_x, name_x);
 }
 
-TEST_F(JcardSave, WithoutCoversOrRecordTheCardHasNoPictures) {
-  tape_from_imports();
-  ::Run r = jcard({"-C", "tsave.cas"});
-  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(images("tsave.pdf").size(), 0u);
-  EXPECT_NE(lines("tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
-            std::string::npos);
-
-  // Without the import record the cuts keep their artists, and no file
-  // and so no cover is found.
-  ASSERT_EQ(rename(dir.file("music.imp").c_str(), dir.file("old.imp").c_str()),
-            0);
-  r = jcard({"tsave.cas"});
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(images("tsave.pdf").size(), 0u);
-  EXPECT_NE(lines("tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
-            std::string::npos);
-}
-
-// The label and its save file copied to another folder: the save file's
-// catalogue is not beside them, so the cuts keep their artists, and the
-// card is written without covers, saying why.
-TEST_F(JcardSave, SaveFileAwayFromItsCatalogueSaysWhyThereAreNoCovers) {
+// Cards without covers: the cuts keep their artists all the same, and
+// where covers were wanted but none can be found one line says why.
+TEST_F(JcardSave, CardsWithoutCoversKeepTheirArtistsAndSayWhy) {
+  const std::string moved =
+      "jcard: the cuts' files are gone since the import, so the cards have no "
+      "covers: run albums-import again (naming the folder they moved to, if "
+      "they moved)\n";
+  // Each case renames what from names to what to names for its run, and
+  // puts it back after.
+  struct {
+    const char *from, *to;
+    std::vector<std::string> args;
+    std::string pdf, err;
+  } cases[] = {
+      {"", "", {"-C", "tsave.cas"}, "tsave.pdf", ""},
+      // Without the import record no file, and so no cover, is found.
+      {"music.imp", "old.imp", {"tsave.cas"}, "tsave.pdf", ""},
+      // The label and its save file copied away from their catalogue.
+      {"", "", {"away/tsave.cas"}, "away/tsave.pdf",
+       "jcard: catalogue away/music.mst not found; the cards have no "
+       "covers\n"},
+      // The music folder moved after the import.  (Some files gone are not
+      // said: another file of the album may give its cover.)
+      {"music", "moved", {"tsave.cas"}, "tsave.pdf", moved},
+      // With -C no cover is wanted, and nothing is said.
+      {"music", "moved", {"-C", "tsave.cas"}, "tsave.pdf", ""},
+  };
   tape_from_imports();
   dir.write("away/tsave.cas", dir.read("tsave.cas"));
   dir.write("away/tsave.dmp", dir.read("tsave.dmp"));
-  ::Run r = jcard({"away/tsave.cas"});
-  EXPECT_EQ(r.out, "1 card written to away/tsave.pdf\n");
-  EXPECT_EQ(r.err,
-            "jcard: catalogue away/music.mst not found; the cards have no "
-            "covers\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(images("away/tsave.pdf").size(), 0u);
-  EXPECT_NE(lines("away/tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
-            std::string::npos);
-}
-
-// The music folder moved after the import: the cuts keep their artists,
-// the covers are left off, and one line says why and what to run.  (Some
-// files gone are not said: another file of the album may give its cover.)
-TEST_F(JcardSave, FilesGoneSinceTheImportAreSaidOnceAndGiveNoCovers) {
-  tape_from_imports();
-  ASSERT_EQ(rename(dir.file("music").c_str(), dir.file("moved").c_str()), 0);
-  ::Run r = jcard({"tsave.cas"});
-  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
-  EXPECT_EQ(r.err,
-            "jcard: the cuts' files are gone since the import, so the cards "
-            "have no covers: run albums-import again (naming the folder they "
-            "moved to, if they moved)\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(images("tsave.pdf").size(), 0u);
-  EXPECT_NE(lines("tsave.pdf").find("1. Dawn Chorus Ada Lark 00:01"),
-            std::string::npos);
-  // With -C no cover is wanted, and nothing is said.
-  r = jcard({"-C", "tsave.cas"});
-  EXPECT_EQ(r.err, "");
+  for (const auto &c : cases) {
+    std::string what = c.args[0] + " " + c.from;
+    if (*c.from != '\0') {
+      ASSERT_EQ(rename(dir.file(c.from).c_str(), dir.file(c.to).c_str()), 0);
+    }
+    ::Run r = jcard(c.args);
+    EXPECT_EQ(r.out, "1 card written to " + c.pdf + "\n") << what;
+    EXPECT_EQ(r.err, c.err) << what;
+    EXPECT_EQ(r.status, 0) << what;
+    EXPECT_EQ(images(c.pdf).size(), 0u) << what;
+    EXPECT_NE(lines(c.pdf).find("1. Dawn Chorus Ada Lark 00:01"),
+              std::string::npos)
+        << what;
+    if (*c.from != '\0') {
+      ASSERT_EQ(rename(dir.file(c.to).c_str(), dir.file(c.from).c_str()), 0);
+    }
+  }
+  // Put back, the record and the files give the covers again.
+  EXPECT_EQ(jcard({"tsave.cas"}).err, "");
+  EXPECT_GT(images("tsave.pdf").size(), 0u);
 }
 
 TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
