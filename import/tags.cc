@@ -1,8 +1,8 @@
 // The tag reader, on TagLib: the file's type gives its format, the
 // property map its tags, the audio properties its length.  Where TagLib
 // counts the encoder's delay and padding in the length (MP3, M4A), or
-// only estimates it (MP3 without a Xing header), the length is taken
-// from what the file says of them.
+// only estimates it (MP3 without a Xing header), or misses the last page
+// that gives it (Ogg), the length is taken from what the file says of them.
 #include "tags.h"
 
 #include <fcntl.h>
@@ -40,6 +40,7 @@
 #include "decode.h"
 #include "mp3_length.h"
 #include "mp4_edits.h"
+#include "ogg_length.h"
 #include "text.h"
 
 namespace {
@@ -361,6 +362,12 @@ bool read_tags(Track *t, std::string *why) {
   TagLib::MP4::File *mp4 = dynamic_cast<TagLib::MP4::File *>(f);
   if (mp4 != nullptr)
     t->length_ms = m4a_length(mp4, t->path, props->sampleRate(), t->length_ms);
+  if (dynamic_cast<TagLib::Ogg::Vorbis::File *>(f) != nullptr ||
+      dynamic_cast<TagLib::Ogg::Opus::File *>(f) != nullptr) {
+    long ms;
+    if (ogg_length(t->path, &ms))
+      t->length_ms = ms;
+  }
   if (t->length_ms <= 0 || props->sampleRate() <= 0) {
     *why = "no audio in it";
     return false;
