@@ -358,6 +358,19 @@ bool read_tags(Track *t, std::string *why) {
         xing == nullptr || xing->type() != TagLib::MPEG::XingHeader::Xing;
     if (!mp3_length(t->path, scan, &t->length_ms, why))
       return false;
+    // The Xing or Info frame counts the bytes of the frames from itself
+    // on: a file that ends before them is cut short, as a scan of the
+    // frames it holds confirms.
+    long held;
+    if (!scan && xing->totalSize() > 0 &&
+        mpeg->length() - mpeg->firstFrameOffset() <
+            static_cast<long>(xing->totalSize()) &&
+        mp3_length(t->path, true, &held, why) && held < t->length_ms) {
+      *why = "cut short: it holds " + minutes(held) + " of its " +
+             minutes(t->length_ms);
+      return false;
+    }
+    why->clear();
   }
   TagLib::MP4::File *mp4 = dynamic_cast<TagLib::MP4::File *>(f);
   if (mp4 != nullptr)

@@ -210,14 +210,19 @@ TEST(Formats, AnM4aTimedByItsTagIsTheLengthDecoded) {
 }
 
 TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
+  // The MP3s have a Xing (VBR) or Info (CBR) frame that counts their
+  // bytes.
   struct {
     const char *name;
     Kind kind;
+    int part;  // the file is cut to its size divided by part
     const char *err;
   } cases[] = {
-      {"a.flac", Kind::FLAC, "cut short: it holds 0:03 of its 0:12"},
-      {"a.wav", Kind::WAV, "cut short: it holds 0:06 of its 0:12"},
-      {"a.aiff", Kind::AIFF, "cut short: it holds 0:00 of its 0:01"},
+      {"a.flac", Kind::FLAC, 4, "cut short: it holds 0:03 of its 0:12"},
+      {"a.wav", Kind::WAV, 2, "cut short: it holds 0:06 of its 0:12"},
+      {"a.aiff", Kind::AIFF, 3, "cut short: it holds 0:00 of its 0:01"},
+      {"cbr.mp3", Kind::MP3, 2, "cut short: it holds 0:06 of its 0:12"},
+      {"vbr.mp3", Kind::MP3, 2, "cut short: it holds 0:06 of its 0:12"},
   };
   for (const auto &c : cases) {
     ScratchDir dir;
@@ -236,14 +241,16 @@ TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
       ASSERT_EQ(run_program("/usr/bin/flac", {"-s", "-f", "-o", name, name + ".wav"},
                             "", dir.path()).status, 0);
       unlink(dir.file(name + ".wav").c_str());
+    } else if (std::string(c.name) == "vbr.mp3") {
+      dir.write(name + ".wav", wav_bytes(12));
+      ASSERT_EQ(run_program("/usr/bin/lame", {"--quiet", "-V", "4", name + ".wav", name},
+                            "", dir.path()).status, 0);
+      unlink(dir.file(name + ".wav").c_str());
     } else {
       make_audio(dir, name, c.kind, 12);
     }
     std::string whole = dir.read(name);
-    size_t keep = c.kind == Kind::FLAC ? whole.size() / 4
-                  : c.kind == Kind::WAV ? whole.size() / 2
-                                        : whole.size() / 3;
-    dir.write(name, whole.substr(0, keep));
+    dir.write(name, whole.substr(0, whole.size() / c.part));
     ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
     EXPECT_EQ(r.err, "albums-import: " + dir.file(name) + ": " + c.err +
                          "; skipped\n"
@@ -257,6 +264,20 @@ TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
     r = run_import(dir, {"-q", "music.mst"});
     EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
   }
+}
+
+TEST(BadInput, AnMp3CutShortWithoutAnInfoFrameIsTimedByWhatItHolds) {
+  // Nothing in the file says how long it was: its frames are counted.
+  ScratchDir dir;
+  make_tagged(dir, "lib/a.mp3", Kind::MP3_NOXING,
+              album_tags("Nora", "Lamp", "Hail", 1), 12);
+  std::string whole = dir.read("lib/a.mp3");
+  dir.write("lib/a.mp3", whole.substr(0, whole.size() / 2));
+  ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+  EXPECT_EQ(r.err, "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 "
+                   "file in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||MP3|.\n Hail|0:06\n");
 }
 
 TEST(Text, TagsAreMendedInTheCatalogue) {
