@@ -405,33 +405,42 @@ TEST(Reimport, AddsChangesAndRemovesAndReadsOnlyWhatChanged) {
             " New|0:01\n");
 }
 
-TEST(Reimport, LengthsCountedWithTheEncodersSilenceAreMeasuredAgain) {
-  ScratchDir dir;
-  make_tagged(dir, "lib/1.mp3", Kind::MP3, album_tags("Kestrel", "Alpha", "One", 1), 2.6);
-  make_tagged(dir, "lib/2.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "Two", 2), 2.6);
-  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
-  long exact = recorded_ms(dir, dir.file("lib/1.mp3"));
-  EXPECT_NEAR(exact, 2600, 1);
-  // The record of an earlier import: no L line, the MP3's delay and
-  // padding counted.
-  std::string rec = dir.read("music.imp");
-  rec.erase(rec.find("L|gapless\n"), 10);
-  size_t at = rec.find("|MP3|" + std::to_string(exact) + "|");
-  ASSERT_NE(at, std::string::npos);
-  rec.replace(at, 10, "|MP3|2638|");
-  dir.write("music.imp", rec);
-  // The FLAC is not read again: its bytes may be anything.
-  std::string path = dir.file("lib/2.flac");
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  dir.write("lib/2.flac", std::string(static_cast<size_t>(st.st_size), 'x'));
-  struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-  ::Run r = run_import(dir, {"music.mst"});
-  EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 2 files in 1 folder\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(recorded_ms(dir, dir.file("lib/1.mp3")), exact);
-  EXPECT_NE(dir.read("music.imp").find("\nL|gapless\n"), std::string::npos);
+TEST(Reimport, LengthsOfAnEarlierMeasureAreMeasuredAgain) {
+  // The L line of an earlier import's record: none when it counted an
+  // MP3's delay and padding, "gapless" when it also took Ogg lengths
+  // from TagLib and an MP3's frame count on trust.
+  for (const char *old_line : {"", "L|gapless\n"}) {
+    ScratchDir dir;
+    make_tagged(dir, "lib/1.mp3", Kind::MP3, album_tags("Kestrel", "Alpha", "One", 1), 2.6);
+    make_tagged(dir, "lib/2.opus", Kind::OPUS, album_tags("Kestrel", "Alpha", "Two", 2), 2.6);
+    make_tagged(dir, "lib/3.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "Three", 3), 2.6);
+    ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+    std::string rec = dir.read("music.imp");
+    const std::string measured = "\nL|gapless, Ogg granule, MP3 bytes\n";
+    size_t at = rec.find(measured);
+    ASSERT_NE(at, std::string::npos);
+    rec.replace(at + 1, measured.size() - 1, old_line);
+    // What the earlier import made of the MP3 and the Opus file.
+    for (const char *format : {"|MP3|", "|Opus|"}) {
+      at = rec.find(format + std::string("2600|"));
+      ASSERT_NE(at, std::string::npos) << format;
+      rec.replace(at + strlen(format), 4, "2638");
+    }
+    dir.write("music.imp", rec);
+    // The FLAC is not read again: its bytes may be anything.
+    std::string path = dir.file("lib/3.flac");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    dir.write("lib/3.flac", std::string(static_cast<size_t>(st.st_size), 'x'));
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ::Run r = run_import(dir, {"music.mst"});
+    EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 3 files in 1 folder\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(recorded_ms(dir, dir.file("lib/1.mp3")), 2600) << old_line;
+    EXPECT_EQ(recorded_ms(dir, dir.file("lib/2.opus")), 2600) << old_line;
+    EXPECT_NE(dir.read("music.imp").find(measured), std::string::npos);
+  }
 }
 
 TEST(Reimport, EditsToTheCatalogueAreNoticedWhenNoAudioFileChanged) {
