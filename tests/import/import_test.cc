@@ -601,6 +601,29 @@ TEST(Summary, TwentyDisagreementsAreListedThenACount) {
   EXPECT_EQ(r.err, std::string(expected).replace(expected.find("(22 new"), 7, "(0 new"));
 }
 
+TEST(Summary, AStrayAlbumArtistKeepsTheAlbumWholeAndIsNamed) {
+  // Album artists in Greek letters but one in Latin: one album, the
+  // stray file named, and named again when nothing changed.
+  ScratchDir dir;
+  for (int n = 1; n <= 3; n++) {
+    Tags tags = album_tags("Δόμνα Σαμίου", "Τραγούδια", "Song " + std::to_string(n), n);
+    tags["ALBUMARTIST"] = {n == 2 ? "Domna Samiou" : "Δόμνα Σαμίου"};
+    make_tagged(dir, "lib/Samiou/0" + std::to_string(n) + ".flac", Kind::FLAC, tags);
+  }
+  const std::string expected =
+      "music.mst: 1 album (1 new, 0 changed, 0 gone) from 3 files in 1 folder\n"
+      "  Δόμνα Σαμίου|Τραγούδια (Samiou): album artist \"Domna Samiou\" of "
+      "02.flac taken for \"Δόμνα Σαμίου\"\n";
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "Δόμνα Σαμίου|Τραγούδια||FLAC|Samiou\n"
+            " Song 1|0:01\n Song 2|0:01\n Song 3|0:01\n");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, std::string(expected).replace(expected.find("(1 new"), 6, "(0 new"));
+}
+
 TEST(Summary, ProgressOnATerminalOnlyAndNotWithQ) {
   ScratchDir dir;
   make_audio(dir, "lib/1 One.wav", Kind::WAV);
