@@ -116,6 +116,9 @@ TEST(ImportPlanRender, TheImportedLengthIsTheLengthTheRenderDecodes) {
       {"late1021.ogg", true},
       {"late1022.ogg", true},
       {"late1023.ogg", true},
+      {"tail.opus", true},  // an ID3v1 tag after the last page
+      {"cut.opus", false},  // the last page cut: what the others hold
+      {"cut.ogg", false},
       {"whole.flac", true},
       {"pcm.wav", true},
       {"pcm.aiff", true},
@@ -140,6 +143,11 @@ TEST(ImportPlanRender, TheImportedLengthIsTheLengthTheRenderDecodes) {
           dir.read("src" + ext), std::atoi(name.c_str() + 4));
       ASSERT_FALSE(late.empty()) << name;
       dir.write(out, late);
+    } else if (name.compare(0, 4, "tail") == 0) {
+      dir.write(out, dir.read("src" + ext) + "TAG" + std::string(125, ' '));
+    } else if (name.compare(0, 3, "cut") == 0) {
+      std::string whole = dir.read("src" + ext);
+      dir.write(out, whole.substr(0, whole.size() - 100));
     } else if (ext == ".wav") {
       dir.write(out, dir.read("src.wav"));
     } else if (ext == ".aiff") {
