@@ -122,6 +122,7 @@ TEST(ImportPlanRender, TheImportedLengthIsTheLengthTheRenderDecodes) {
       {"whole.flac", true},
       {"pcm.wav", true},
       {"pcm.aiff", true},
+      {"pack.wv", true},
   };
   ScratchDir dir;
   dir.write("src.wav", audio::wav_bytes(audio::tone(440, 2.6, 44100, 2, -12)));
@@ -150,6 +151,10 @@ TEST(ImportPlanRender, TheImportedLengthIsTheLengthTheRenderDecodes) {
       dir.write(out, whole.substr(0, whole.size() - 100));
     } else if (ext == ".wav") {
       dir.write(out, dir.read("src.wav"));
+    } else if (ext == ".wv") {
+      ASSERT_EQ(run_program("/usr/bin/wavpack",
+                            {"-q", "-y", "src.wav", "-o", out}, "",
+                            dir.path()).status, 0);
     } else if (ext == ".aiff") {
       ASSERT_EQ(run_program("/usr/bin/ffmpeg",
                             {"-nostdin", "-loglevel", "error", "-y", "-i",
