@@ -34,6 +34,14 @@ char *get_key(char *str);
 // changed.
 int key_prefix(const char *str, const char *end, char *out, int max);
 
+// Writes into out the first bytes (at most max, whole characters) of the
+// letters form of the text from str to end, which ends as key_prefix's
+// does: its letters and digits folded as a key's are, with the vowels a,
+// e, i and o kept.  A name whose key is empty is stored and found by it,
+// so that a name of vowels alone is not the empty key, which matches
+// everything.  Returns the number of bytes written.
+int letters_prefix(const char *str, const char *end, char *out, int max);
+
 // The number of bytes of key that key lines store and searches compare:
 // all of it, or its first KEYLEN bytes when it is longer, fewer when a
 // character would be cut.
