@@ -127,7 +127,7 @@ static bool take_line(char *text, long pos, bool whole, bool nul,
   int n = split_flds(text, flds, '|', 0, 7);
   if (n != 6 || strlen(flds[0]) != KEYLEN) {
     eprintf("find_words: word key line at byte %ld is not a key line "
-            ">>%s<<\n", pos, flds[0]);
+            ">>%s<<\n", pos, text);
     return false;
   }
   long file, rec, loc, cut, common;
@@ -137,7 +137,7 @@ static bool take_line(char *text, long pos, bool whole, bool nul,
       !read_num(flds[4], 0, INT16_MAX, &cut) ||
       !read_num(flds[5], 0, KEYLEN, &common)) {
     eprintf("find_words: word key line at byte %ld holds a number out of "
-            "range >>%s<<\n", pos, flds[0]);
+            "range >>%s<<\n", pos, text);
     return false;
   }
   hit->m.km_file = static_cast<int16_t>(file);
