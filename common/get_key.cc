@@ -20,7 +20,7 @@ static char outbuf[LINELEN];
 // letter folded first), 0 for a byte that is dropped, END for one that
 // ends the text, or HIGH for a byte above 127, which sends the text to
 // the folding of other scripts.  Key characters are all above HIGH.
-enum { END = 1, HIGH = 2 };
+enum { END = KEY_END, HIGH = KEY_HIGH };
 static unsigned char key_class[256];
 
 void load_key_char() {
@@ -367,6 +367,11 @@ void store_key(const char *key, char *out) {
   memcpy(out, key, n);
   memset(out + n, ' ', KEYLEN - n);
   out[KEYLEN] = '\0';
+}
+
+const unsigned char *key_classes() {
+  load_once();
+  return key_class;
 }
 
 int letters_prefix(const char *str, const char *end, char *out, int max) {

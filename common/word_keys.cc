@@ -103,6 +103,84 @@ static void utf8_words(word_key_set *set, const char *s, size_t len) {
     add_word(set, s + start, s + at, first);
 }
 
+// The words of a name of ASCII bytes, split and keyed in one pass: the
+// index builder meets hundreds of thousands of names.
+enum { MAXWORDS = LINELEN / 2 };
+struct ascii_word {
+  const char *start, *end;
+  char key[KEYLEN];
+  int len;
+  bool vowels;  // holds a, e, i or o: letters, when its key is empty
+};
+
+static int ascii_words(const char *str, const char *stop,
+                       struct ascii_word *words) {
+  const unsigned char *cls = key_classes();
+  int n = 0;
+  struct ascii_word *w = nullptr;
+  unsigned char last = 0;
+  for (const char *p = str; p < stop; p++) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (ascii_separator(c)) {
+      if (w != nullptr)
+        w->end = p;
+      w = nullptr;
+      continue;
+    }
+    if (w == nullptr) {
+      if (n == MAXWORDS)
+        break;
+      w = &words[n++];
+      w->start = p;
+      w->end = stop;
+      w->len = 0;
+      w->vowels = false;
+      last = 0;
+    }
+    unsigned char k = cls[c];
+    if (k > KEY_HIGH) {
+      if (k != last && w->len < KEYLEN)
+        w->key[w->len++] = static_cast<char>(k);
+      last = k;
+    } else {
+      unsigned char lower = c | 0x20;
+      w->vowels |= lower == 'a' || lower == 'e' || lower == 'i' || lower == 'o';
+    }
+  }
+  return n;
+}
+
+// add_name_words for a name of ASCII bytes, from str to stop.
+static void add_ascii_name(word_key_set *set, const char *str, const char *stop,
+                           bool whole) {
+  struct ascii_word words[MAXWORDS];
+  int n = ascii_words(str, stop, words);
+  bool any_key = false;
+  for (int i = 0; i < n && !any_key; i++)
+    any_key = words[i].len > 0;
+  char key[KEYLEN];
+  if (any_key && whole) {
+    int len = key_prefix(str, stop, key, KEYLEN);
+    add_word_key(set, key, len);
+  }
+  if (!any_key) {
+    int len = letters_prefix(str, stop, key, KEYLEN);
+    if (len > 0)
+      add_word_key(set, key, len);
+  }
+  for (int i = 0; i < n; i++) {
+    const struct ascii_word &w = words[i];
+    if (w.len > 0) {
+      if (i > 0)
+        add_word_key(set, w.key, w.len);
+    } else if (w.vowels) {
+      int len = letters_prefix(w.start, w.end, key, KEYLEN);
+      if (len > 0)
+        add_word_key(set, key, len);
+    }
+  }
+}
+
 void add_name_words(word_key_set *set, const char *str, const char *end,
                     bool whole) {
   const char *stop = str;
@@ -111,6 +189,10 @@ void add_name_words(word_key_set *set, const char *str, const char *end,
     high |= static_cast<unsigned char>(*stop) > 127;
   if (stop == str)
     return;
+  if (!high) {
+    add_ascii_name(set, str, stop, whole);
+    return;
+  }
   char key[KEYLEN];
   int n = key_prefix(str, stop, key, KEYLEN);
   if (n > 0 && whole)
@@ -120,29 +202,11 @@ void add_name_words(word_key_set *set, const char *str, const char *end,
     if (n > 0)
       add_word_key(set, key, n);
   }
-  if (high) {
-    size_t len = static_cast<size_t>(stop - str);
-    if (valid_utf8(str, len)) {
-      utf8_words(set, str, len);
-    } else {
-      std::string utf8 = text_utf8(str, len);
-      utf8_words(set, utf8.data(), utf8.size());
-    }
-    return;
+  size_t len = static_cast<size_t>(stop - str);
+  if (valid_utf8(str, len)) {
+    utf8_words(set, str, len);
+  } else {
+    std::string utf8 = text_utf8(str, len);
+    utf8_words(set, utf8.data(), utf8.size());
   }
-  const char *start = nullptr;
-  bool first = true;
-  for (const char *p = str; p < stop; p++) {
-    if (ascii_separator(static_cast<unsigned char>(*p))) {
-      if (start != nullptr) {
-        add_word(set, start, p, first);
-        first = false;
-        start = nullptr;
-      }
-    } else if (start == nullptr) {
-      start = p;
-    }
-  }
-  if (start != nullptr)
-    add_word(set, start, stop, first);
 }
