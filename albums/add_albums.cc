@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
+#include <cstdint>
 #include <sys/stat.h>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
 #include "console.h"
@@ -28,10 +28,10 @@ struct key_hits {
   std::vector<struct key_match> all;
 };
 
-typedef std::pair<int, int> album_id;
-
-static album_id id_of(const struct key_match &m) {
-  return album_id(m.km_file, m.km_rec);
+// An album by its data file and number in it.
+static uint32_t id_of(const struct key_match &m) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(m.km_file)) << 16 |
+         static_cast<uint16_t>(m.km_rec);
 }
 
 // Every line of the sorted key file that matches key, in file order.
@@ -53,7 +53,7 @@ static std::vector<struct key_match> all_matches(FILE *keyfile,
 // the key file did not.  Returns their number.
 static int add_word_albums(FILE *words, const char *key,
                            struct key_hits *hits) {
-  std::set<album_id> seen;
+  std::unordered_set<uint32_t> seen;
   for (const struct key_match &m : hits->all)
     seen.insert(id_of(m));
   int added = 0;
@@ -133,7 +133,7 @@ static int combine(const struct key_match *art_match, int nart_match,
 // artist and the title find, each once.
 static void add_both(const struct key_hits &art, const struct key_hits &tit,
                      std::vector<struct key_match> *list) {
-  std::set<album_id> titles, listed;
+  std::unordered_set<uint32_t> titles, listed;
   for (const struct key_match &m : tit.all)
     titles.insert(id_of(m));
   for (const struct key_match &m : *list)

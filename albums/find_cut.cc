@@ -21,7 +21,7 @@ static long read_line(FILE *infile, char *buf, bool *whole, bool *nul) {
   int c;
   *whole = true;
   *nul = false;
-  while ((c = getc(infile)) != EOF) {
+  while ((c = getc_unlocked(infile)) != EOF) {
     len++;
     if (c == '\n')
       break;

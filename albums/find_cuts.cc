@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <set>
 #include <string>
 #include <sys/stat.h>
-#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "console.h"
@@ -260,22 +259,29 @@ static int list_cut_hits(const struct key_match *hits, const stored_key *keys,
   return nlisted;
 }
 
-typedef std::tuple<int, int, int> cut_id;
-
 // The cuts the cut word file words finds for key that the cut key file
 // does not (a word key sharing with its cut's title key as many bytes as
-// the search compares stands for a cut found there), each once.
-static std::vector<struct word_hit> word_cuts(FILE *words, const char *key) {
-  std::vector<struct word_hit> found;
-  std::set<cut_id> seen;
+// the search compares stands for a cut found there), each once: the
+// first max of them go to found; returns how many there are in all.
+static int word_cuts(FILE *words, const char *key,
+                     std::vector<struct word_hit> *found, int max) {
+  std::unordered_set<uint64_t> seen;
   int lkey = static_cast<int>(key_stored_len(key));
+  int n = 0;
   find_words(words, key, [&](const struct word_hit &hit) {
     if (lkey <= hit.common)
       return;
-    if (seen.insert(cut_id(hit.m.km_file, hit.m.km_rec, hit.cut)).second)
-      found.push_back(hit);
+    uint64_t id = static_cast<uint64_t>(static_cast<uint16_t>(hit.m.km_file))
+                      << 48 |
+                  static_cast<uint64_t>(static_cast<uint16_t>(hit.m.km_rec))
+                      << 32 |
+                  static_cast<uint32_t>(hit.cut);
+    if (!seen.insert(id).second)
+      return;
+    if (n++ < max)
+      found->push_back(hit);
   });
-  return found;
+  return n;
 }
 
 void find_cuts() {
@@ -300,9 +306,9 @@ void find_cuts() {
     printf("%d matches for key string >>%s<<\n", nhits, key);
     // The empty key already matches every line.
     std::vector<struct word_hit> found;
+    int nfound = 0;
     if (words != nullptr && key[0] != '\0')
-      found = word_cuts(words, key);
-    int nfound = static_cast<int>(found.size());
+      nfound = word_cuts(words, key, &found, MAXMATCH - nhits);
     if (nfound > 0)
       printf("%d more found by a word of a cut's title or by its artist\n",
              nfound);
@@ -314,7 +320,7 @@ void find_cuts() {
     if (total > MAXMATCH)
       printf("%ld match; the first %d are shown: type more of the name to "
              "narrow them\n", total, MAXMATCH);
-    int nwords = nfound < MAXMATCH - nhits ? nfound : MAXMATCH - nhits;
+    int nwords = static_cast<int>(found.size());
     struct key_match all[MAXMATCH];
     for (int k = 0; k < nhits + nwords; k++)
       all[k] = k < nhits ? hits[k] : found[static_cast<size_t>(k - nhits)].m;

@@ -98,7 +98,7 @@ static long read_line(FILE *fp, char *buf, bool *whole, bool *nul) {
   int c;
   *whole = true;
   *nul = false;
-  while ((c = getc(fp)) != EOF) {
+  while ((c = getc_unlocked(fp)) != EOF) {
     len++;
     if (c == '\n')
       break;
