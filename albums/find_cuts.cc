@@ -266,6 +266,7 @@ static int list_cut_hits(const struct key_match *hits, const stored_key *keys,
 static int word_cuts(FILE *words, const char *key,
                      std::vector<struct word_hit> *found, int max) {
   std::unordered_set<uint64_t> seen;
+  seen.reserve(1024);
   int lkey = static_cast<int>(key_stored_len(key));
   int n = 0;
   find_words(words, key, [&](const struct word_hit &hit) {

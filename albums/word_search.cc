@@ -9,11 +9,9 @@
 #include <sys/stat.h>
 
 #include "console.h"
-#include "fields.h"
 #include "get_key.h"
 #include "installed.h"
 #include "key_bisect.h"
-#include "numbers.h"
 #include "open_in.h"
 #include "open_mast.h"
 
@@ -71,8 +69,9 @@ static FILE *open_words(enum word_kind kind) {
     told = true;
   }
   if (fp != nullptr) {
-    // Each step of the bisection reads one buffer at a new place.
-    static char bufs[3][2 * LINELEN];
+    // Each step of the bisection reads one buffer at a new place, and the
+    // lines of a common word fill many.
+    static char bufs[3][16 * LINELEN];
     setvbuf(fp, bufs[kind], _IOFBF, sizeof bufs[kind]);
   }
   return fp;
@@ -114,38 +113,57 @@ static long read_line(FILE *fp, char *buf, bool *whole, bool *nul) {
   return len;
 }
 
-// Takes the word key line text (at byte pos) apart into hit.  False, with
-// a report, when it is not a word key line.
-static bool take_line(char *text, long pos, bool whole, bool nul,
-                      struct word_hit *hit) {
+// Reads the decimal digits at *p, up to a bar or end, as a number of at
+// most max, and moves *p past them.  False for no digits, another byte or
+// a number too large.  A search reads thousands of word key lines, each
+// with five numbers: they are read here, where their shape is known.
+static bool take_num(const char **p, const char *end, long max, long *v) {
+  const char *s = *p;
+  long n = 0;
+  for (; s < end && *s != '|'; s++) {
+    if (*s < '0' || *s > '9')
+      return false;
+    n = n * 10 + (*s - '0');
+    if (n > max)
+      return false;
+  }
+  if (s == *p)
+    return false;
+  *v = n;
+  *p = s;
+  return true;
+}
+
+// Takes the word key line text (at byte pos, len bytes) apart into hit.
+// False, with a report, when it is not a word key line.
+static bool take_line(const char *text, long len, long pos, bool whole,
+                      bool nul, struct word_hit *hit) {
   if (!whole || nul) {
     eprintf("find_words: word key line at byte %ld is not a key line\n", pos);
     return false;
   }
-  // One field more than a word key line has, so that a seventh is seen.
-  char *flds[8];
-  int n = split_flds(text, flds, '|', 0, 7);
-  if (n != 6 || strlen(flds[0]) != KEYLEN) {
+  const long max[5] = {INT16_MAX, INT16_MAX, INT32_MAX, INT16_MAX, KEYLEN};
+  long num[5];
+  const char *end = text + len;
+  const char *p = text + KEYLEN;
+  bool ok = len > KEYLEN && memchr(text, '|', KEYLEN) == nullptr;
+  for (int f = 0; ok && f < 5; f++) {
+    ok = p < end && *p == '|';
+    p++;
+    ok = ok && take_num(&p, end, max[f], &num[f]);
+  }
+  if (!ok || p != end || num[1] < 1) {
     eprintf("find_words: word key line at byte %ld is not a key line "
             ">>%s<<\n", pos, text);
     return false;
   }
-  long file, rec, loc, cut, common;
-  if (!read_num(flds[1], 0, INT16_MAX, &file) ||
-      !read_num(flds[2], 1, INT16_MAX, &rec) ||
-      !read_num(flds[3], 0, INT32_MAX, &loc) ||
-      !read_num(flds[4], 0, INT16_MAX, &cut) ||
-      !read_num(flds[5], 0, KEYLEN, &common)) {
-    eprintf("find_words: word key line at byte %ld holds a number out of "
-            "range >>%s<<\n", pos, text);
-    return false;
-  }
-  hit->m.km_file = static_cast<int16_t>(file);
-  hit->m.km_rec = static_cast<int16_t>(rec);
-  hit->m.km_loc = static_cast<int32_t>(loc);
-  hit->cut = static_cast<int>(cut);
-  hit->common = static_cast<int>(common);
-  memcpy(hit->stored, flds[0], KEYLEN + 1);
+  hit->m.km_file = static_cast<int16_t>(num[0]);
+  hit->m.km_rec = static_cast<int16_t>(num[1]);
+  hit->m.km_loc = static_cast<int32_t>(num[2]);
+  hit->cut = static_cast<int>(num[3]);
+  hit->common = static_cast<int>(num[4]);
+  memcpy(hit->stored, text, KEYLEN);
+  hit->stored[KEYLEN] = '\0';
   return true;
 }
 
@@ -167,7 +185,7 @@ void find_words(FILE *fp, const char *key,
     if (cmp > 0)
       continue;
     struct word_hit hit;
-    if (take_line(buf, pos, whole, nul, &hit))
+    if (take_line(buf, static_cast<long>(strlen(buf)), pos, whole, nul, &hit))
       take(hit);
   }
 }
