@@ -660,7 +660,9 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
   add(im->master, new_master, !im->master_exists);
   const std::pair<const char *, const std::string *> key_files[] = {
       {".kar", &keys.kar}, {".kti", &keys.kti}, {".kcu", &keys.kcu},
-      {".sar", &keys.sar}, {".sti", &keys.sti}, {".scu", &keys.scu}};
+      {".sar", &keys.sar}, {".sti", &keys.sti}, {".scu", &keys.scu},
+      {".kaw", &keys.kaw}, {".ktw", &keys.ktw}, {".kcw", &keys.kcw},
+      {".saw", &keys.saw}, {".stw", &keys.stw}, {".scw", &keys.scw}};
   for (const auto &kf : key_files)
     add(im->base + kf.first, *kf.second, true);
   // The hand-typed data files the keys were made from.

@@ -99,10 +99,14 @@ TEST_F(SampleCatalogue, AlbumsOfTheCrLfFileAreListedAndKeptWithTheirCuts) {
   ::Run r = albums("k\na\nDelphine Haverkamp\n\n1-2\n\n\nq\nx\ny\n");
   EXPECT_EQ(r.out,
             kOpened + kMainMenu + kKeepMenu + kArtistPrompt +
-                "2 matches for key string >>dlphnhvrkmp<<\n" + kTitlePrompt +
+                "2 matches for key string >>dlphnhvrkmp<<\n"
+                "1 more found by a word of an artist's name or by the artist "
+                "of a cut\n" + kTitlePrompt +
                 "   1 - Delphine Haverkamp|Salt Road Songs|Brightwater|1989|BWC-220\n"
                 "   2 - Midnight Loom~Delphine Haverkamp|Shuttle and Weft|"
-                "Brightwater|1991|BWC-245\n" +
+                "Brightwater|1991|BWC-245\n"
+                "   3 - Various Artists|Mixtape for the Night Ferry|"
+                "(home recording)|1990|MIX-07\n" +
                 kSelectPrompt +
                 "Keeping album 1 in position 1\n"
                 "\t  1. Salt Road Songs (by Delphine Haverkamp)\n"
@@ -166,7 +170,9 @@ TEST_F(SampleCatalogue, ListConfigurationShowsAlbumsKeptFromEveryDataFile) {
   ::Run r = albums("k\na\nJuniper Static\n\n1,5-6\n\n\nq\nc\n\n\n\nx\ny\n");
   EXPECT_EQ(r.out,
             kOpened + kMainMenu + kKeepMenu + kArtistPrompt +
-                "6 matches for key string >>junprstc<<\n" + kTitlePrompt +
+                "6 matches for key string >>junprstc<<\n"
+                "2 more found by a word of an artist's name or by the artist "
+                "of a cut\n" + kTitlePrompt +
                 "   1 - Juniper Static|Glasshouse Weather|Northlight|1994|NL-2207\n"
                 "   2 - Juniper Static|Paper Satellites|Northlight|1997|NL-2291\n"
                 "   3 - Juniper Static|Low Tide Radio|Halyard|2001|HAL-118\n"
@@ -175,7 +181,11 @@ TEST_F(SampleCatalogue, ListConfigurationShowsAlbumsKeptFromEveryDataFile) {
                 "   5 - Juniper Static|Four-Track Winter|(self-released)|1991|"
                 "JS-C01\n"
                 "   6 - Juniper Static|Driftwood Antenna|Northlight|1993|"
-                "NL-LP-09\n" +
+                "NL-LP-09\n"
+                "   7 - Various Artists|Harbour Nights: A Lowtide Sampler|"
+                "Lowtide|1996|LT-0042\n"
+                "   8 - Various Artists|Mixtape for the Night Ferry|"
+                "(home recording)|1990|MIX-07\n" +
                 kSelectPrompt + "Keeping album 1 in position 1\n" + glasshouse +
                 "Keeping album 5 in position 2\n" + four_track +
                 "Keeping album 6 in position 3\n" + driftwood + kArtistPrompt +
