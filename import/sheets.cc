@@ -204,7 +204,7 @@ bool within_files(const CueSheet &s, const std::vector<const Track *> &images,
 SheetMemory remembered_sheets(const std::vector<RecordOther> &others) {
   SheetMemory m;
   for (const RecordOther &o : others) {
-    if (o.kind == "L" && o.rest == SHEETS_MARK)
+    if (o.kind == "S" && o.rest == SHEETS_MARK)
       m.known = true;
     if (o.kind != "Q")
       continue;
@@ -219,7 +219,7 @@ SheetMemory remembered_sheets(const std::vector<RecordOther> &others) {
 }
 
 bool sheets_known(const std::string &record_text) {
-  return record_text.find(std::string("\nL|") + SHEETS_MARK + "\n") !=
+  return record_text.find(std::string("\nS|") + SHEETS_MARK + "\n") !=
          std::string::npos;
 }
 
@@ -235,7 +235,7 @@ bool remember_sheet(const SheetMemory &m, Track *t) {
 
 void sheet_lines(const std::vector<Track> &tracks,
                  std::vector<RecordOther> *others) {
-  others->push_back({"L", SHEETS_MARK});
+  others->push_back({"S", SHEETS_MARK});
   for (const Track &t : tracks)
     if (!t.cue.empty())
       others->push_back({"Q", escape(t.cue) + "|" + t.path});
