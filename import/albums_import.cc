@@ -563,6 +563,10 @@ void read_tracks(Import *im) {
   std::vector<Track> cut;
   std::set<std::string> bad;
   im->skipped += apply_sheets(im->tracks, &cut, &bad, warn);
+  size_t bad_sheets = 0;  // files that are bad sheets; not imported
+  for (const Track &t : im->tracks)
+    bad_sheets += bad.count(t.path) != 0 && t.format == "CUE";
+  long files = static_cast<long>(im->tracks.size() - bad_sheets);
   im->tracks.erase(std::remove_if(im->tracks.begin(), im->tracks.end(),
                                   [&bad](const Track &t) {
                                     return bad.count(t.path) != 0;
@@ -579,7 +583,7 @@ void read_tracks(Import *im) {
     }
     im->usable.push_back(t);
   }
-  im->files = static_cast<long>(im->tracks.size() - too_long.size());
+  im->files = files - static_cast<long>(too_long.size());
 }
 
 // Writes the catalogue of albums, all or nothing, and says what it did.

@@ -310,8 +310,10 @@ int apply_sheets(const std::vector<Track> &tracks, std::vector<Track> *out,
       refuse(name, sheet_file.path, line, why);
       continue;
     }
-    for (size_t u : used)
-      cut[u] = true;
+    // A file the sheet gives no track is imported as it is.
+    for (const CueTrack &ct : s.tracks)
+      if (ct.audio)
+        cut[used[static_cast<size_t>(ct.file)]] = true;
     cut_files(s, images, &cuts);
   }
 

@@ -146,6 +146,26 @@ TEST(CueImport, ASheetInsideTheFlacFileCutsItToo) {
   }
 }
 
+TEST(CueImport, ABadSheetInsideTheFlacFileIsToldAndTheFileImportedWhole) {
+  ScratchDir dir;
+  make_image(dir, "lib/Disc/Album.flac");
+  dir.write("sheet.cue",
+            "FILE \"C:\\rips\\Album.wav\" WAVE\n"
+            "TRACK 01 AUDIO\nINDEX 01 00:02:00\n"
+            "TRACK 02 AUDIO\nINDEX 01 00:01:00\n");
+  run_ok("metaflac --set-tag-from-file=CUESHEET=" + dir.file("sheet.cue") +
+         " " + dir.file("lib/Disc/Album.flac"));
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.err, "albums-import: " + dir.file("lib/Disc/Album.flac") +
+                       ": its cue sheet, line 5: INDEX 01 does not come after "
+                       "the index before it; sheet not used\n"
+                       "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 "
+                       "file in 1 folder; 1 file skipped\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "Tag Artist|Tagged Album||FLAC|Disc\n Whole|0:05\n");
+}
+
 TEST(CueImport, ASheetOfSeveralFilesInLatin1) {
   ScratchDir dir;
   dir.write("lib/Multi/a.wav", wav_bytes(2.0));
