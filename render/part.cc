@@ -1,6 +1,6 @@
-// decode_part over decode_file: the frames before the part are passed
-// over and the decoding stops at its end.  At 44.1 kHz the decoder hands
-// the file's own samples on, so a part is exact to the sample.
+// decode_part over decode_from, which enters the file at the part's start,
+// and stops at its end.  At 44.1 kHz the decoder hands the file's own
+// samples on, so a part is exact to the sample.
 #include "part.h"
 
 #include <cstdio>
@@ -20,7 +20,7 @@ bool decode_part(const char *path, long long start, long long end,
                  const audio_sink &sink, std::string *why) {
   if (start <= 0 && end < 0)
     return decode_file(path, sink, why);
-  long long at = 0;  // frames of the file decoded so far
+  long long at = start;  // the file's frame handed on next
   bool ended = false, stopped = false;
   auto part = [&](const float *s, long frames) {
     long long from = at, to = at + frames;
@@ -39,19 +39,18 @@ bool decode_part(const char *path, long long start, long long end,
     }
     return !ended && at != end;
   };
-  bool ok = decode_file(path, part, why);
+  bool ok = decode_from(path, start, part, why);
   if (at == end)
     ended = true;
   if (!ok && (stopped || !ended))
     return false;
+  if (at <= start) {
+    *why = "it ends before the cut's start at " + minutes(start);
+    return false;
+  }
   if (!ended && end >= 0) {
     *why = "it ends at " + minutes(at) + ", before the cut's end at " +
            minutes(end);
-    return false;
-  }
-  if (at <= start) {
-    *why = "it ends at " + minutes(at) + ", before the cut's start at " +
-           minutes(start);
     return false;
   }
   why->clear();

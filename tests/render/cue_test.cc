@@ -62,6 +62,32 @@ TEST(ImagePart, EachCutIsItsToneSampleForSample) {
   }
 }
 
+TEST(ImagePart, APartFarIntoAnImageIsTheSameSamplesAsTheWholeDecoded) {
+  // Noise, so that no sample repeats where a part might be misplaced.
+  ScratchDir dir;
+  Pcm noise{R, 2, {}};
+  uint32_t seed = 1;
+  for (long i = 0; i < 12 * R * 2; i++) {
+    seed = seed * 1103515245 + 12345;
+    noise.samples.push_back(static_cast<int16_t>((seed >> 16) % 8000) - 4000);
+  }
+  dir.write("noise.wav", audio::wav_bytes(noise));
+  ASSERT_TRUE(audio::encode(dir, "noise.wav", "noise.flac"));
+  for (const char *name : {"noise.flac", "noise.wav"}) {
+    SCOPED_TRACE(name);
+    const long long start = 9 * R + 12345, end = start + R;
+    bool ok;
+    std::string why;
+    std::vector<int16_t> got =
+        part_samples(dir.file(name), start, end, &ok, &why);
+    ASSERT_TRUE(ok) << why;
+    std::vector<int16_t> want(noise.samples.begin() + 2 * start,
+                              noise.samples.begin() + 2 * end);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+  }
+}
+
 TEST(ImagePart, AnImageCutShortIsToldForTheCutsItCannotHold) {
   ScratchDir dir;
   Disc disc;
@@ -71,8 +97,8 @@ TEST(ImagePart, AnImageCutShortIsToldForTheCutsItCannotHold) {
     const char *why;
   } cases[] = {
       {R, 3 * R, "it ends at 0:02, before the cut's end at 0:03"},
-      {3 * R, -1, "it ends at 0:02, before the cut's start at 0:03"},
-      {3 * R, 4 * R, "it ends at 0:02, before the cut's end at 0:04"},
+      {3 * R, -1, "it ends before the cut's start at 0:03"},
+      {3 * R, 4 * R, "it ends before the cut's start at 0:03"},
   };
   for (const auto &c : cases) {
     bool ok;
