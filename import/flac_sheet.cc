@@ -1,6 +1,7 @@
-// The carried sheet, through libFLAC's metadata reader.  A CUESHEET tag is
-// a sheet's text as it is; the cue sheet block has the tracks' places and
-// no titles, and is turned into the text of a sheet of numbers alone.
+// The carried sheet, through libFLAC's metadata reader, in one pass over
+// the file's metadata blocks.  A CUESHEET tag is a sheet's text as it is;
+// the cue sheet block has the tracks' places and no titles, and is turned
+// into the text of a sheet of numbers alone.
 #include "flac_sheet.h"
 
 #include <strings.h>
@@ -15,37 +16,22 @@
 
 namespace {
 
-std::string tag_sheet(const char *path) {
-  FLAC__StreamMetadata *tags = nullptr;
-  if (!FLAC__metadata_get_tags(path, &tags))
-    return std::string();
-  std::string text;
-  const FLAC__StreamMetadata_VorbisComment &vc = tags->data.vorbis_comment;
+std::string tag_sheet(const FLAC__StreamMetadata_VorbisComment &vc) {
   const char *const key = "CUESHEET=";
   const size_t key_len = strlen(key);
   for (FLAC__uint32 i = 0; i < vc.num_comments; i++) {
     const FLAC__StreamMetadata_VorbisComment_Entry &e = vc.comments[i];
     if (e.length > key_len && e.length - key_len <= CUE_MAX_BYTES &&
         strncasecmp(reinterpret_cast<const char *>(e.entry), key, key_len) ==
-            0) {
-      text.assign(reinterpret_cast<const char *>(e.entry) + key_len,
-                  e.length - key_len);
-      break;
-    }
+            0)
+      return std::string(reinterpret_cast<const char *>(e.entry) + key_len,
+                         e.length - key_len);
   }
-  FLAC__metadata_object_delete(tags);
-  return text;
+  return std::string();
 }
 
-std::string block_sheet(const char *path, const std::string &name) {
-  FLAC__StreamMetadata info;
-  if (!FLAC__metadata_get_streaminfo(path, &info))
-    return std::string();
-  unsigned rate = info.data.stream_info.sample_rate;
-  FLAC__StreamMetadata *block = nullptr;
-  if (rate == 0 || !FLAC__metadata_get_cuesheet(path, &block))
-    return std::string();
-  const FLAC__StreamMetadata_CueSheet &cs = block->data.cue_sheet;
+std::string block_sheet(const FLAC__StreamMetadata_CueSheet &cs,
+                        unsigned rate, const std::string &name) {
   std::vector<std::pair<int, long>> tracks;
   for (FLAC__uint32 i = 0; i < cs.num_tracks; i++) {
     const FLAC__StreamMetadata_CueSheet_Track &t = cs.tracks[i];
@@ -63,8 +49,15 @@ std::string block_sheet(const char *path, const std::string &name) {
         break;
       }
   }
-  FLAC__metadata_object_delete(block);
   return tracks.empty() ? std::string() : cue_text(name, tracks);
+}
+
+// The block the iterator stands on, or null.
+FLAC__StreamMetadata *block_of(FLAC__Metadata_SimpleIterator *it,
+                               FLAC__MetadataType type) {
+  return FLAC__metadata_simple_iterator_get_block_type(it) == type
+             ? FLAC__metadata_simple_iterator_get_block(it)
+             : nullptr;
 }
 
 }  // namespace
@@ -73,8 +66,32 @@ void read_flac_sheet(Track *t) {
   t->cue.clear();
   if (t->format != "FLAC")
     return;
-  t->cue = tag_sheet(t->path.c_str());
-  if (t->cue.empty())
-    t->cue = block_sheet(t->path.c_str(),
-                         t->path.substr(t->path.rfind('/') + 1));
+  FLAC__Metadata_SimpleIterator *it = FLAC__metadata_simple_iterator_new();
+  if (it == nullptr)
+    return;
+  if (!FLAC__metadata_simple_iterator_init(it, t->path.c_str(), true,
+                                           false)) {
+    FLAC__metadata_simple_iterator_delete(it);
+    return;
+  }
+  unsigned rate = 0;
+  std::string tag, table;
+  int blocks = 0;
+  do {
+    FLAC__StreamMetadata *b;
+    if ((b = block_of(it, FLAC__METADATA_TYPE_STREAMINFO)) != nullptr) {
+      rate = b->data.stream_info.sample_rate;
+    } else if ((b = block_of(it, FLAC__METADATA_TYPE_VORBIS_COMMENT)) !=
+               nullptr) {
+      tag = tag_sheet(b->data.vorbis_comment);
+    } else if ((b = block_of(it, FLAC__METADATA_TYPE_CUESHEET)) != nullptr &&
+               rate > 0) {
+      table = block_sheet(b->data.cue_sheet, rate,
+                          t->path.substr(t->path.rfind('/') + 1));
+    }
+    if (b != nullptr)
+      FLAC__metadata_object_delete(b);
+  } while (++blocks < 128 && FLAC__metadata_simple_iterator_next(it));
+  FLAC__metadata_simple_iterator_delete(it);
+  t->cue = tag.empty() ? table : tag;
 }
