@@ -146,6 +146,24 @@ TEST(CueImport, ASheetInsideTheFlacFileCutsItToo) {
   }
 }
 
+TEST(CueImport, ASheetBesideTheImageComesBeforeTheOneInsideIt) {
+  ScratchDir dir;
+  make_image(dir, "lib/Disc/Album.flac");
+  dir.write("sheet.cue", kSheet);
+  run_ok("metaflac --set-tag-from-file=CUESHEET=" + dir.file("sheet.cue") +
+         " " + dir.file("lib/Disc/Album.flac"));
+  std::string beside = kSheet;
+  beside.replace(beside.find("\"Two\""), 5, "\"Deux\"");
+  dir.write("lib/Disc/Album.cue", beside);
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "The Band|Three Tones|1999|FLAC|Disc\n"
+            " One|0:02\n"
+            " Deux|0:02|Guest\n"
+            " Three|0:01\n");
+}
+
 TEST(CueImport, ABadSheetInsideTheFlacFileIsToldAndTheFileImportedWhole) {
   ScratchDir dir;
   make_image(dir, "lib/Disc/Album.flac");
