@@ -9,6 +9,8 @@
 
 #include "record.h"
 
+const char *const LENGTHS_MEASURED = "gapless, Ogg granule, MP3 bytes";
+
 namespace {
 
 // The digits at the start of *s, moved past them and the "|" after.
@@ -131,6 +133,7 @@ bool glance_record(const std::string &text, Glance *g) {
         break;
       case 'L':
         g->gapless = true;
+        g->measured = g->measured || rest == LENGTHS_MEASURED;
         break;
     }
   }
