@@ -120,6 +120,8 @@ side_cut trace_entry(const Record &rec, const cut_index &idx,
   }
   sc.path = c->path;
   sc.ms = c->length_ms;
+  sc.start = c->start;
+  sc.end = c->end;
   return sc;
 }
 

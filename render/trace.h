@@ -14,6 +14,8 @@ struct side_cut {
   std::string title;
   std::string path;    // the audio file; empty when not traced
   long ms;             // length by the record, then by decoding
+  long long start = 0; // the cut's part of its file, in frames at 44.1
+  long long end = -1;  // kHz; end -1 for the file's end
   std::string why;     // why it cannot be rendered; empty when it can
 };
 

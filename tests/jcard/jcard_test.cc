@@ -1126,6 +1126,23 @@ TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
   EXPECT_EQ(images("tsave.pdf").size(), 3u);
 }
 
+TEST_F(JcardSave, TracksOfACdImageFindTheCoverBesideIt) {
+  one_album_tape();
+  // Both cuts are parts of one image, as a cue sheet cut it.
+  dir.write("x.imp", "albums-import record 1\nR|" + dir.file("m") +
+                         "\nD|x.dat\nA|x.dat|1|Juniper Static|Glasshouse\n"
+                         "C|x.dat|1|1|1000|Hum|" + dir.file("m/1/Disc.flac") +
+                         "\nP|0|44100\nC|x.dat|1|2|1000|Thaw|" +
+                         dir.file("m/1/Disc.flac") + "\nP|44100|\n");
+  dir.write("m/1/Disc.flac", "fLaC");
+  make_picture(dir, "m/1/Folder.jpg", "0x3366aa", 1000);
+  ::Run r = jcard({"one.cas"});
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("one.pdf").size(), 1u);
+}
+
 TEST_F(JcardSave, LabelThatDisagreesWithItsSaveFileIsPrintedAsItIs) {
   tape_from_imports();
   std::string label = dir.read("tsave.cas");
