@@ -1174,6 +1174,60 @@ TEST_F(JcardSave, LabelThatDisagreesWithItsSaveFileIsPrintedAsItIs) {
   EXPECT_EQ(r.status, 1);
 }
 
+// A catalogue imported again with an album more still renders and cards
+// the tape saved before; once the album of a planned cut is gone, both
+// name the cut: albums-render writes nothing, jcard prints the label alone.
+TEST_F(JcardSave, TapeOfACatalogueThatChangedIsTakenWhileItsCutsTrace) {
+  tape_from_imports();
+  make_track(dir, "music/di/01.flac", "Di Vale", "Late Bus", 1, "Night", "");
+  ::Run r = run_program(IMPORT_BIN, {"-q", "music.mst", "music"}, "",
+                        dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_program(RENDER_BIN, {"tsave.dmp"}, "", dir.path());
+  EXPECT_EQ(r.err,
+            "albums-render: tsave.dmp: the catalogue changed since the tape "
+            "was saved (3 albums then, 4 now); every cut still traces to its "
+            "file\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(dir.exists("tsave-side1.m3u8"));
+  EXPECT_TRUE(dir.exists("tsave-side2.m3u8"));
+  r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: tsave.dmp: the catalogue changed since the tape was saved "
+            "(3 albums then, 4 now); every cut still traces to its file\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 3u);
+  std::string t = lines("tsave.pdf");
+  EXPECT_NE(t.find("3. Wet Lamplight Bo Rain 00:01"), std::string::npos) << t;
+
+  // Bo Rain's album and the new one gone: side 1's third cut is the first
+  // that no longer traces.
+  for (const char *f : {"music/bo/01.mp3", "music/bo/02.mp3",
+                        "music/di/01.flac", "tsave-side1.m3u8",
+                        "tsave-side2.m3u8"})
+    ASSERT_EQ(remove(dir.file(f).c_str()), 0) << f;
+  r = run_program(IMPORT_BIN, {"-q", "music.mst", "music"}, "", dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string gone =
+      "tsave.dmp: the catalogue changed since the tape was saved (3 albums "
+      "then, 2 now): side 1, cut 3 (Wet Lamplight) no longer traces to its "
+      "file: its album was not imported";
+  r = run_program(RENDER_BIN, {"tsave.dmp"}, "", dir.path());
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "albums-render: " + gone + "\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(dir.exists("tsave-side1.m3u8"));
+  EXPECT_FALSE(dir.exists("tsave-side2.m3u8"));
+  r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err, "jcard: " + gone + "; the cards show the label alone\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 0u);
+  t = lines("tsave.pdf");
+  EXPECT_NE(t.find("3. Wet Lamplight 00:01"), std::string::npos) << t;
+}
+
 // A word of the mixtape's names: 33 + 33 cuts of 25 albums.
 const char *const kWords[] = {
     "harbour", "lights", "salt", "road", "winter", "glass", "paper",
