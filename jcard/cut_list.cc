@@ -182,6 +182,7 @@ void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
   else
     set_text_with_artist(layout, cut.name.text + ARTIST_GAP + cut.artist,
                          cut.name.text.size() + strlen(ARTIST_GAP));
+  keep_words(layout);
 }
 
 // How far an artist set below its name stands in from it.
@@ -193,6 +194,7 @@ void set_artist(PangoLayout *layout, const label_cut &cut, const list_frame &f,
                 int kind) {
   set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), 0);
   set_text_with_artist(layout, cut.artist, 0);
+  keep_words(layout);
 }
 
 // Where a whole name's artist goes in a column of the given kind: on the

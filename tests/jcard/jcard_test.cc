@@ -799,6 +799,28 @@ TEST_F(Jcard, NumberAndTimeStandOnTheBaselineOfAJapaneseName) {
   EXPECT_NE(l.find("\n2. Song 00:19\n"), std::string::npos) << l;
 }
 
+// A name wraps between its words: a word in full-width letters that fits
+// a line of its own goes there whole, where Pango would break it after its
+// first letters at the end of the line before; a word wider than a line
+// is still broken.
+TEST_F(Jcard, NameWrapsBetweenWordsBeforeInsideOne) {
+  // Ｎｉｇｈｔｓ
+  const std::string nights =
+      "\xef\xbc\xae\xef\xbd\x89\xef\xbd\x87\xef\xbd\x88\xef\xbd\x94"
+      "\xef\xbd\x93";
+  dir.write("w.cas", "studio\n1/1/2000\ndolby\nA\nT\n\n"
+                     "\tHarbour lights over the quiet old Kowloon " + nights +
+                     " (01:00)\n\tSong Kowloonnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+                     " (02:00)\n\n\tOther (02:00)\n");
+  ::Run r = jcard({"w.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string l = lines("w.pdf");
+  EXPECT_NE(l.find("\n1. Harbour lights over the 01:00\nquiet old Kowloon\n" +
+                   nights + "\n2. Song 02:00\nKowloonnnnnnnnnnnnn\n"),
+            std::string::npos)
+      << l;
+}
+
 TEST_F(Jcard, CharacterNoFontHasIsNamedOncePerLine) {
   // Line 4 holds two characters of the private use area, line 7 one, line
   // 9 none; the card is written all the same.
