@@ -45,7 +45,7 @@ struct list_frame {
   double col_gap;
   double line_h;            // one line of text
   double overhang;          // the face's own line height less line_h
-  double spacing;           // Pango's factor for line_h, 0 for its own
+  double entry_gap;         // above and below an entry of several lines
   double num_w, name_x;     // the numbers' column and where names begin
   double time_room;         // the times' column, with its gap
   double side_gap;          // above the heading of side B
@@ -72,6 +72,11 @@ double text_width(PangoLayout *layout, const char *text) {
   return layout_width(layout);
 }
 
+// The room an entry of several lines (a wrapped name, or an artist under
+// its name) takes above and below it, in lines: its own lines stand
+// closer together than it stands to the entries around it.
+const double ENTRY_GAP = 0.5;
+
 // Between a name and its artist on one line.
 const char *const ARTIST_GAP = "\u2002";
 
@@ -79,15 +84,20 @@ const char *const ARTIST_GAP = "\u2002";
 const PangoWeight ARTIST_WEIGHT = PANGO_WEIGHT_ULTRALIGHT;
 const double ARTIST_GREY = 0.3;
 
-// Sets text in layout, the part from artist_at on in the artist's face.
+// Sets text in layout, every line line_h high whatever its faces (a
+// taller one for other scripts would push the lines below it down), the
+// part from artist_at on in the artist's face.
 void set_text_with_artist(PangoLayout *layout, const std::string &text,
-                          size_t artist_at) {
+                          size_t artist_at, double line_h) {
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  PangoAttrList *attrs = pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(
+                                    static_cast<int>(line_h * PANGO_SCALE)));
   if (artist_at >= text.size()) {
-    pango_layout_set_attributes(layout, nullptr);
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
     return;
   }
-  PangoAttrList *attrs = pango_attr_list_new();
   PangoAttribute *weight = pango_attr_weight_new(ARTIST_WEIGHT);
   const guint16 grey = static_cast<guint16>(ARTIST_GREY * 65535);
   PangoAttribute *colour = pango_attr_foreground_new(grey, grey, grey);
@@ -121,21 +131,10 @@ list_frame frame_for(PangoLayout *probe, const cassette &c,
   size_t most = std::max(c.side[0].size(), c.side[1].size());
   std::string widest = std::string(std::to_string(most).size(), '0') + ".";
   f.num_w = text_width(probe, widest.c_str());
-  f.line_h = layout_height(probe);
-  f.overhang = 0;
-  f.spacing = 0;
-  if (pitch < 1) {
-    // Pango spaces lines by a factor of the face's line height, which two
-    // lines show.
-    double one = f.line_h;
-    pango_layout_set_width(probe, -1);
-    pango_layout_set_line_spacing(probe, 0);
-    pango_layout_set_text(probe, "0\n0", -1);
-    double own = layout_height(probe) - one;
-    f.line_h = one * pitch;
-    f.overhang = one - f.line_h;
-    f.spacing = f.line_h / own;
-  }
+  double own = layout_height(probe);
+  f.line_h = own * pitch;
+  f.overhang = own - f.line_h;
+  f.entry_gap = f.line_h * ENTRY_GAP;
   f.name_x = f.num_w + size * 0.4;
   double time_w = 0;
   for (const std::vector<label_cut> &side : c.side)
@@ -162,7 +161,7 @@ enum artist_place { ARTIST_INLINE, ARTIST_BELOW };
 void set_wrapping(PangoLayout *layout, const list_frame &f, double width,
                   int lines) {
   set_font(layout, plain_style(f.family, f.size), f.size);
-  pango_layout_set_line_spacing(layout, static_cast<float>(f.spacing));
+  pango_layout_set_line_spacing(layout, 0);
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_height(layout, lines > 0 ? -lines : -1);
@@ -178,10 +177,10 @@ void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
               int kind, int lines, artist_place place = ARTIST_INLINE) {
   set_wrapping(layout, f, f.name_w[kind], lines);
   if (cut.artist.empty() || place == ARTIST_BELOW)
-    set_text_with_artist(layout, cut.name.text, std::string::npos);
+    set_text_with_artist(layout, cut.name.text, std::string::npos, f.line_h);
   else
     set_text_with_artist(layout, cut.name.text + ARTIST_GAP + cut.artist,
-                         cut.name.text.size() + strlen(ARTIST_GAP));
+                         cut.name.text.size() + strlen(ARTIST_GAP), f.line_h);
   keep_words(layout);
 }
 
@@ -193,7 +192,7 @@ double artist_indent(const list_frame &f) {
 void set_artist(PangoLayout *layout, const label_cut &cut, const list_frame &f,
                 int kind) {
   set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), 0);
-  set_text_with_artist(layout, cut.artist, 0);
+  set_text_with_artist(layout, cut.artist, 0, f.line_h);
   keep_words(layout);
 }
 
@@ -206,6 +205,11 @@ artist_place place_artist(PangoLayout *probe, const label_cut &cut,
   set_name(probe, cut, f, kind, 0, ARTIST_INLINE);
   return pango_layout_get_line_count(probe) == 1 ? ARTIST_INLINE
                                                   : ARTIST_BELOW;
+}
+
+// An entry of lines lines, each the column's line high.
+double entry_height(const list_frame &f, int lines) {
+  return lines * f.line_h + (lines > 1 ? 2 * f.entry_gap : 0);
 }
 
 double heading_height(const list_frame &f) {
@@ -262,18 +266,16 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
         set_name(probe, cut, f, k, 0, place);
         lines = pango_layout_get_line_count(probe);
       }
-      double h = std::max(f.line_h, layout_height(probe) - f.overhang);
       r->name_lines[k][i] = lines;
       if (place == ARTIST_BELOW) {
         set_artist(probe, cut, f, k);
         lines += pango_layout_get_line_count(probe);
-        h += std::max(f.line_h, layout_height(probe) - f.overhang);
       }
       r->needed[k][i] = lines;
-      r->whole[k][i] = h;
+      r->whole[k][i] = entry_height(f, lines);
       if (with_two) {
         set_name(probe, cut, f, k, SHORT_LINES);
-        r->two[k][i] = std::max(f.line_h, layout_height(probe) - f.overhang);
+        r->two[k][i] = entry_height(f, pango_layout_get_line_count(probe));
       }
     }
   }
@@ -669,6 +671,8 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
       continue;
     }
     const label_cut &cut = cut_of(c, row);
+    if (row_height(r, plan, i, col.kind) > f.line_h + 1e-6)
+      text_top += f.entry_gap;
     set_font(layout, plain_style(f.family, f.size), f.size);
     std::string num = std::to_string(row.cut + 1) + ".";
     double num_w = text_width(layout, num.c_str());
@@ -684,16 +688,16 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
                              ? place_artist(layout, cut, f, col.kind)
                              : ARTIST_INLINE;
     set_name(layout, cut, f, col.kind, plan.lines[i], place);
-    // A face taller than the list's own (a fallback for other scripts)
-    // would lower the name's baseline below its number and time.
-    double lower =
-        pango_layout_get_baseline(layout) / double(PANGO_SCALE) - base;
-    draw_layout(cr, layout, x + f.name_x, text_top - std::max(0.0, lower));
+    // The name's first baseline is its number's and time's, whatever its
+    // faces (a taller one for other scripts would lower it).
+    double name_y = text_top + base -
+                    pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    draw_layout(cr, layout, x + f.name_x, name_y);
     if (place == ARTIST_BELOW) {
-      double name_h = std::max(f.line_h, layout_height(layout) - f.overhang);
+      double name_h = pango_layout_get_line_count(layout) * f.line_h;
       set_artist(layout, cut, f, col.kind);
       draw_layout(cr, layout, x + f.name_x + artist_indent(f),
-                  text_top + name_h);
+                  name_y + name_h);
     }
     if (pango_layout_is_ellipsized(layout))
       misfits->push_back({cut.name.line,

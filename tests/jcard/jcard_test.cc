@@ -452,7 +452,8 @@ TEST_F(Jcard, FiftyCutSidesOfShortNamesPrintWholeOnTheExtendedCard) {
 TEST_F(Jcard, NameWrappedInCloseSetListKeepsItsLinesEvenlySpaced) {
   // Forty-eight cuts a side, one name long enough to take two lines: the
   // condensed lists come closer, and the name's second line stands as far
-  // below its first as every row below the one before.
+  // below its first as every row below the one before; the entry stands
+  // further from those around it.
   std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
   for (char side : {'A', 'B'}) {
     for (int i = 1; i <= 48; i++)
@@ -465,12 +466,40 @@ TEST_F(Jcard, NameWrappedInCloseSetListKeepsItsLinesEvenlySpaced) {
   ::Run r = jcard({"wrap.cas"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  double row9 = word_top("wrap.pdf", "9."), row10 = word_top("wrap.pdf", "10.");
-  double pitch = row10 - row9;
+  double row8 = word_top("wrap.pdf", "8."), row9 = word_top("wrap.pdf", "9.");
+  double pitch = row9 - row8;
   EXPECT_GT(pitch, 5);
   EXPECT_LT(pitch, 6);
+  double row10 = word_top("wrap.pdf", "10.");
+  double gap = row10 - row9 - pitch;
+  EXPECT_GT(gap, 2);
   EXPECT_NEAR(word_top("wrap.pdf", "rain"), row10 + pitch, 0.01);
-  EXPECT_NEAR(word_top("wrap.pdf", "11."), row10 + 2 * pitch, 0.01);
+  EXPECT_NEAR(word_top("wrap.pdf", "11."), row10 + 2 * pitch + gap, 0.01);
+}
+
+TEST_F(Jcard, EntryOfSeveralLinesStandsApartAndKeepsTheLinePitch) {
+  // A name of three lines, its first holding Japanese letters (箱根八里)
+  // in their taller face: its lines stand one pitch apart, the first as
+  // the others, and the entry is further from its neighbours than that.
+  dir.write("e.cas", "studio\n1/1/2000\ndolby\nA\nT\n\n\tPlain (01:00)\n"
+                     "\tHakone \xe7\xae\xb1\xe6\xa0\xb9\xe5\x85\xab\xe9\x87\x8c"
+                     " hill road over the pass in the evening rain (02:00)\n"
+                     "\tAfter (03:00)\n\n\tOther (02:00)\n");
+  ::Run r = jcard({"e.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string l = lines("e.pdf");
+  ASSERT_NE(l.find("\nover the pass in the\nevening rain\n3. After 03:00\n"),
+            std::string::npos)
+      << l;
+  double first = word_top("e.pdf", "Hakone"), second = word_top("e.pdf", "over"),
+         third = word_top("e.pdf", "evening");
+  double pitch = third - second;
+  EXPECT_GT(pitch, 8);
+  EXPECT_NEAR(second - first, pitch, 0.01);
+  EXPECT_GT(first - word_top("e.pdf", "Plain"), pitch * 1.3);
+  EXPECT_GT(word_top("e.pdf", "After") - third, pitch * 1.3);
+  EXPECT_NEAR(word_top("e.pdf", "After") - third,
+              first - word_top("e.pdf", "Plain"), 0.01);
 }
 
 TEST_F(Jcard, LongNamesOnFiftyCutSidesAreShortenedAndNamed) {
