@@ -189,11 +189,37 @@ double artist_indent(const list_frame &f) {
   return f.size;
 }
 
+// Sets a cut's artist under its name; with lines above 0 on at most that
+// many lines, ending in an ellipsis when longer.
 void set_artist(PangoLayout *layout, const label_cut &cut, const list_frame &f,
-                int kind) {
-  set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), 0);
+                int kind, int lines = 0) {
+  set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), lines);
   set_text_with_artist(layout, cut.artist, 0, f.line_h);
   keep_words(layout);
+}
+
+// The characters of an artist that must show after its name on the
+// name's lines; one that cannot keep as many there goes below them.
+const long ARTIST_KEEPS = 3;
+
+// Whether the artist of a cut that has one keeps ARTIST_KEEPS characters
+// when its name and it are set on at most lines lines.
+bool artist_keeps(PangoLayout *probe, const label_cut &cut,
+                  const list_frame &f, int kind, int lines) {
+  std::string text = cut.name.text + ARTIST_GAP;
+  size_t artist_at = text.size();
+  const char *art = cut.artist.c_str();
+  if (g_utf8_strlen(art, -1) <= ARTIST_KEEPS)
+    text += cut.artist;
+  else
+    text += std::string(art, static_cast<size_t>(
+                                 g_utf8_offset_to_pointer(art, ARTIST_KEEPS) -
+                                 art)) +
+            "\u2026";
+  set_wrapping(probe, f, f.name_w[kind], 0);
+  set_text_with_artist(probe, text, artist_at, f.line_h);
+  keep_words(probe);
+  return pango_layout_get_line_count(probe) <= lines;
 }
 
 // Where a whole name's artist goes in a column of the given kind: on the
@@ -232,7 +258,31 @@ struct list_rows {
   std::vector<list_row> rows;
   std::vector<int> needed[MOST_COLUMNS], name_lines[MOST_COLUMNS];
   std::vector<double> whole[MOST_COLUMNS], two[MOST_COLUMNS];
+  // Names set on one or on SHORT_LINES lines: whether the artist goes
+  // below them (measure_short, measure).
+  std::vector<char> below_one[MOST_COLUMNS], below_two[MOST_COLUMNS];
 };
+
+// Which artists go below their names set on one line, in the kinds of
+// column f has.
+void measure_short(PangoLayout *probe, const cassette &c, const list_frame &f,
+                   list_rows *r) {
+  bool used[MOST_COLUMNS] = {false, false, false};
+  for (const list_frame::column &col : f.cols)
+    used[col.kind] = true;
+  for (int k = 0; k < MOST_COLUMNS; k++) {
+    r->below_one[k].assign(r->rows.size(), 0);
+    if (!used[k])
+      continue;
+    for (size_t i = 0; i < r->rows.size(); i++)
+      if (r->rows[i].cut >= 0) {
+        const label_cut &cut =
+            c.side[r->rows[i].side][static_cast<size_t>(r->rows[i].cut)];
+        r->below_one[k][i] =
+            !cut.artist.empty() && !artist_keeps(probe, cut, f, k, 1);
+      }
+  }
+}
 
 // Measures every row in the kinds of column f has; the heights on
 // SHORT_LINES only when with_two asks for them.
@@ -246,6 +296,7 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
     r->name_lines[k].assign(n, 1);
     r->whole[k].assign(n, heading_height(f));
     r->two[k].assign(n, heading_height(f));
+    r->below_two[k].assign(n, 0);
   }
   bool used[MOST_COLUMNS] = {false, false, false};
   for (const list_frame::column &col : f.cols)
@@ -274,8 +325,13 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
       r->needed[k][i] = lines;
       r->whole[k][i] = entry_height(f, lines);
       if (with_two) {
-        set_name(probe, cut, f, k, SHORT_LINES);
-        r->two[k][i] = entry_height(f, pango_layout_get_line_count(probe));
+        bool below = !cut.artist.empty() &&
+                     !artist_keeps(probe, cut, f, k, SHORT_LINES);
+        r->below_two[k][i] = below;
+        set_name(probe, cut, f, k, SHORT_LINES,
+                 below ? ARTIST_BELOW : ARTIST_INLINE);
+        r->two[k][i] =
+            entry_height(f, pango_layout_get_line_count(probe) + below);
       }
     }
   }
@@ -297,7 +353,9 @@ double row_height(const list_rows &r, const list_plan &plan, size_t i,
     case 0:
       return r.whole[kind][i];
     case 1:
-      return plan.frame.line_h;
+      return !r.below_one[kind].empty() && r.below_one[kind][i]
+                 ? entry_height(plan.frame, 2)
+                 : plan.frame.line_h;
     default:
       return r.two[kind][i];
   }
@@ -479,6 +537,7 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
         plan->frame = frame_for(probe, c, FONT_SANS_CONDENSED, MIN_TYPE_SIZE,
                                 1 - step * LINE_STEP, per_panel, tall);
         plan->lines.assign(r->rows.size(), 1);
+        measure_short(probe, c, plan->frame, r);
         if (flow(*r, plan))
           return widen_names(probe, c, r, plan);
       }
@@ -487,6 +546,7 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
   for (size_t l = 0;;) {
     plan->frame = frame_for(probe, c, FONT_SANS, size, 1, layouts[l], panels);
     plan->lines.assign(r->rows.size(), 1);
+    measure_short(probe, c, plan->frame, r);
     if (flow(*r, plan))
       break;
     // Past three columns a panel only a smaller type makes room; a label
@@ -684,10 +744,14 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
       double time_w = text_width(layout, str_time(cut.sec));
       draw_layout(cr, layout, x + col_w - time_w, text_top);
     }
-    artist_place place = plan.lines[i] == 0
-                             ? place_artist(layout, cut, f, col.kind)
-                             : ARTIST_INLINE;
+    artist_place place = ARTIST_INLINE;
+    if (plan.lines[i] == 0)
+      place = place_artist(layout, cut, f, col.kind);
+    else if (plan.lines[i] == 1 ? r.below_one[col.kind][i] != 0
+                                : r.below_two[col.kind][i] != 0)
+      place = ARTIST_BELOW;
     set_name(layout, cut, f, col.kind, plan.lines[i], place);
+    bool shortened = pango_layout_is_ellipsized(layout);
     // The name's first baseline is its number's and time's, whatever its
     // faces (a taller one for other scripts would lower it).
     double name_y = text_top + base -
@@ -695,11 +759,13 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
     draw_layout(cr, layout, x + f.name_x, name_y);
     if (place == ARTIST_BELOW) {
       double name_h = pango_layout_get_line_count(layout) * f.line_h;
-      set_artist(layout, cut, f, col.kind);
+      // Under a shortened name the artist takes one line.
+      set_artist(layout, cut, f, col.kind, plan.lines[i] == 0 ? 0 : 1);
       draw_layout(cr, layout, x + f.name_x + artist_indent(f),
                   name_y + name_h);
+      shortened = shortened || pango_layout_is_ellipsized(layout);
     }
-    if (pango_layout_is_ellipsized(layout))
+    if (shortened)
       misfits->push_back({cut.name.line,
                           "the name of cut " + std::to_string(row.cut + 1) +
                               " of side " + SIDE_NAME[row.side],

@@ -502,6 +502,45 @@ TEST_F(Jcard, EntryOfSeveralLinesStandsApartAndKeepsTheLinePitch) {
               first - word_top("e.pdf", "Plain"), 0.01);
 }
 
+// Names too long to print whole on one panel are shortened to a line or
+// two; an artist (from the save file beside the label) that would keep
+// no more than a letter or two after such a name goes whole on the line
+// under it.
+TEST_F(Jcard, ArtistOfAShortenedNameGoesWholeOnTheNextLine) {
+  const int cuts = 14;
+  std::string label = "studio\n1/1/2000\ndolby\nVarious\nLong\n\n";
+  std::string kept, side;
+  long total = 0;
+  for (int i = 1; i <= cuts; i++) {
+    std::string name = long_name('A', i, 260), time = cut_time(i);
+    int sec = std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3));
+    total += sec;
+    label += "\t" + name + " (" + time + ")\n";
+    kept += "\t" + std::to_string(i - 1) + "|" + name + "|" +
+            std::to_string(sec / 60) + ":" + time.substr(3) + "|\n";
+    side += "\t0|" + std::to_string(i - 1) + "|" + std::to_string(sec) + "|" +
+            name + "|" + (i % 2 == 1 ? "Fryderyk Chopin" : "") + "\n";
+  }
+  label += "\n\tOther (01:00)\n";
+  dir.write("s.cas", label);
+  dir.write("s.dmp", "1|1|4|x.mst\n1|" + std::to_string(cuts + 1) +
+                         "|2700|0\nLong|Various|0|" + std::to_string(cuts + 1) +
+                         "\n" + kept + "\t" + std::to_string(cuts) +
+                         "|Other|1:00|\nLong|Various|" + std::to_string(cuts) +
+                         "|" + std::to_string(total) + "\n" + side +
+                         "Long|Various|1|60\n\t0|" + std::to_string(cuts) +
+                         "|60|Other|\n||0|0\n||0|0\n");
+  ::Run r = jcard({"-X", "s.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("names shortened to fit"), std::string::npos) << r.err;
+  std::string l = lines("s.pdf");
+  size_t whole = 0;
+  for (size_t at = l.find("\nFryderyk Chopin\n"); at != std::string::npos;
+       at = l.find("\nFryderyk Chopin\n", at + 1))
+    whole++;
+  EXPECT_EQ(whole, 7u) << l;
+}
+
 TEST_F(Jcard, LongNamesOnFiftyCutSidesAreShortenedAndNamed) {
   // Names of 120 characters are all shortened, and every cut is listed.
   dir.write("long.cas", long_label(50, 120));
