@@ -45,6 +45,7 @@ struct list_frame {
   double col_gap;
   double line_h;            // one line of text
   double overhang;          // the face's own line height less line_h
+  double spacing;           // Pango's factor for line_h, 0 for its own
   double entry_gap;         // above and below an entry of several lines
   double num_w, name_x;     // the numbers' column and where names begin
   double time_room;         // the times' column, with its gap
@@ -84,15 +85,28 @@ const char *const ARTIST_GAP = "\u2002";
 const PangoWeight ARTIST_WEIGHT = PANGO_WEIGHT_ULTRALIGHT;
 const double ARTIST_GREY = 0.3;
 
-// Sets text in layout, every line line_h high whatever its faces (a
-// taller one for other scripts would push the lines below it down), the
-// part from artist_at on in the artist's face.
+// Sets text in layout, its lines f.line_h apart, the part from artist_at
+// on in the artist's face.
 void set_text_with_artist(PangoLayout *layout, const std::string &text,
-                          size_t artist_at, double line_h) {
+                          size_t artist_at, const list_frame &f) {
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  // Letters of other scripts may come from a taller face, which would push
+  // the lines below them down: every line is then made f.line_h high.
+  // Plain ASCII is set in the list's own face, without the attributes
+  // that would cost every layout a copy of them.
+  bool other_script = false;
+  for (char ch : text)
+    other_script = other_script || static_cast<unsigned char>(ch) >= 0x80;
+  pango_layout_set_line_spacing(
+      layout, other_script ? 0 : static_cast<float>(f.spacing));
+  if (!other_script && artist_at >= text.size()) {
+    pango_layout_set_attributes(layout, nullptr);
+    return;
+  }
   PangoAttrList *attrs = pango_attr_list_new();
-  pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(
-                                    static_cast<int>(line_h * PANGO_SCALE)));
+  if (other_script)
+    pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(
+                                      static_cast<int>(f.line_h * PANGO_SCALE)));
   if (artist_at >= text.size()) {
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
@@ -134,6 +148,14 @@ list_frame frame_for(PangoLayout *probe, const cassette &c,
   double own = layout_height(probe);
   f.line_h = own * pitch;
   f.overhang = own - f.line_h;
+  f.spacing = 0;
+  if (pitch < 1) {
+    // Pango spaces lines by a factor of the face's line height, which two
+    // lines show.
+    pango_layout_set_line_spacing(probe, 0);
+    pango_layout_set_text(probe, "0\n0", -1);
+    f.spacing = f.line_h / (layout_height(probe) - own);
+  }
   f.entry_gap = f.line_h * ENTRY_GAP;
   f.name_x = f.num_w + size * 0.4;
   double time_w = 0;
@@ -161,7 +183,6 @@ enum artist_place { ARTIST_INLINE, ARTIST_BELOW };
 void set_wrapping(PangoLayout *layout, const list_frame &f, double width,
                   int lines) {
   set_font(layout, plain_style(f.family, f.size), f.size);
-  pango_layout_set_line_spacing(layout, 0);
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_height(layout, lines > 0 ? -lines : -1);
@@ -177,10 +198,10 @@ void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
               int kind, int lines, artist_place place = ARTIST_INLINE) {
   set_wrapping(layout, f, f.name_w[kind], lines);
   if (cut.artist.empty() || place == ARTIST_BELOW)
-    set_text_with_artist(layout, cut.name.text, std::string::npos, f.line_h);
+    set_text_with_artist(layout, cut.name.text, std::string::npos, f);
   else
     set_text_with_artist(layout, cut.name.text + ARTIST_GAP + cut.artist,
-                         cut.name.text.size() + strlen(ARTIST_GAP), f.line_h);
+                         cut.name.text.size() + strlen(ARTIST_GAP), f);
   keep_words(layout);
 }
 
@@ -194,7 +215,7 @@ double artist_indent(const list_frame &f) {
 void set_artist(PangoLayout *layout, const label_cut &cut, const list_frame &f,
                 int kind, int lines = 0) {
   set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), lines);
-  set_text_with_artist(layout, cut.artist, 0, f.line_h);
+  set_text_with_artist(layout, cut.artist, 0, f);
   keep_words(layout);
 }
 
@@ -217,7 +238,7 @@ bool artist_keeps(PangoLayout *probe, const label_cut &cut,
                                  art)) +
             "\u2026";
   set_wrapping(probe, f, f.name_w[kind], 0);
-  set_text_with_artist(probe, text, artist_at, f.line_h);
+  set_text_with_artist(probe, text, artist_at, f);
   keep_words(probe);
   return pango_layout_get_line_count(probe) <= lines;
 }
