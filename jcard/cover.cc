@@ -85,17 +85,33 @@ bool read_bytes(const std::string &path, std::string *bytes,
   return !bad;
 }
 
+// No cover needs more pixels than this; a picture that has more is left
+// out before it is decoded, as decoding it would take gigabytes.
+const long long MOST_PICTURE_PIXELS = 50000000;
+
+// The bytes handed to the decoder at a time, so that it can be stopped as
+// soon as it knows the picture's size.
+const size_t DECODE_CHUNK = 4096;
+
 // What a decoding asks for and learns: the shorter side wanted (0: the
-// picture's own) and the picture's own size.
+// picture's own) and the picture's own size, and whether that size is
+// more than any cover needs.
 struct sizing {
   int want;
   int width = 0, height = 0;
+  bool too_large = false;
 };
 
 void on_size(GdkPixbufLoader *loader, int width, int height, gpointer data) {
   sizing *s = static_cast<sizing *>(data);
   s->width = width;
   s->height = height;
+  if (static_cast<long long>(width) * height > MOST_PICTURE_PIXELS) {
+    s->too_large = true;
+    // A size of nothing makes the decoder give up before it allocates.
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+    return;
+  }
   int shorter = std::min(width, height);
   if (s->want <= 0 || shorter <= s->want)
     return;
@@ -107,16 +123,21 @@ void on_size(GdkPixbufLoader *loader, int width, int height, gpointer data) {
 }
 
 // The picture of bytes, its shorter side s->want or more; null with the
-// reason in *error when it cannot be decoded.
+// reason in *error when it cannot be decoded or has more pixels than a
+// cover needs (then s->too_large).
 GdkPixbuf *decode(const std::string &bytes, sizing *s, std::string *error) {
   GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
   g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size), s);
   GError *err = nullptr;
-  bool ok = gdk_pixbuf_loader_write(
-      loader, reinterpret_cast<const guchar *>(bytes.data()), bytes.size(),
-      &err);
+  bool ok = true;
+  for (size_t at = 0; ok && !s->too_large && at < bytes.size();
+       at += DECODE_CHUNK)
+    ok = gdk_pixbuf_loader_write(
+        loader, reinterpret_cast<const guchar *>(bytes.data()) + at,
+        std::min(DECODE_CHUNK, bytes.size() - at), &err);
   GError *close_err = nullptr;
-  ok = gdk_pixbuf_loader_close(loader, ok ? &err : &close_err) && ok;
+  ok = gdk_pixbuf_loader_close(loader, ok ? &err : &close_err) && ok &&
+       !s->too_large;
   g_clear_error(&close_err);
   GdkPixbuf *pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   if (pixbuf != nullptr)
@@ -229,6 +250,12 @@ std::vector<std::string> album_files(const card_sources &sources) {
   return files;
 }
 
+// A picture decoded for the covers, with its own size in pixels.
+struct decoded_picture {
+  GdkPixbuf *pixbuf;
+  int width, height;
+};
+
 }  // namespace
 
 int cover_columns(size_t n) {
@@ -240,6 +267,12 @@ double cover_size(size_t n) {
   return (COVER_SIDE - (k - 1) * COVER_GAP) / k;
 }
 
+// The side in dots of each cover of a mosaic of n at its printed size.
+static int cover_pixels(size_t n) {
+  return static_cast<int>(
+      std::ceil(cover_size(n) / POINTS_PER_INCH * COVER_DPI - 1e-6));
+}
+
 covers::~covers() {
   for (cairo_surface_t *s : owned_)
     cairo_surface_destroy(s);
@@ -247,8 +280,11 @@ covers::~covers() {
 
 void covers::find(const std::vector<card_sources> &sources,
                   std::vector<std::string> *notes) {
-  // The surfaces made, by picture and size, so that a picture on several
-  // cards is embedded once.
+  // Each picture decoded once, by its hash, at the size of a cover alone
+  // on its front, the largest any card wants; and the surfaces made from
+  // them, by picture and size, so that a picture on several cards is
+  // embedded once.
+  std::map<size_t, decoded_picture> decoded;
   std::map<std::pair<size_t, int>, cairo_surface_t *> made;
   cards_.assign(sources.size(), card_covers());
   for (size_t i = 0; i < sources.size(); i++) {
@@ -260,40 +296,43 @@ void covers::find(const std::vector<card_sources> &sources,
       found_picture pic;
       if (!album_picture(path, &pic, notes) || seen.count(pic.hash) != 0)
         continue;
-      // Decoded small first, to leave out what cannot be read before the
-      // mosaic is sized.
-      sizing probe{16};
-      std::string error;
-      GdkPixbuf *pixbuf = decode(pic.bytes, &probe, &error);
-      if (pixbuf == nullptr) {
-        notes->push_back(pic.name + ": cannot be read as a picture (" + error +
-                         "); left off the card");
-        continue;
+      // Decoded before the mosaic is sized, to leave out what cannot be
+      // read.
+      if (decoded.find(pic.hash) == decoded.end()) {
+        sizing s{cover_pixels(1)};
+        std::string error;
+        GdkPixbuf *pixbuf = decode(pic.bytes, &s, &error);
+        if (pixbuf == nullptr && s.too_large) {
+          notes->push_back(pic.name + ": " + std::to_string(s.width) + " x " +
+                           std::to_string(s.height) +
+                           " pixels, too large for a cover picture; left "
+                           "off the card");
+          continue;
+        }
+        if (pixbuf == nullptr) {
+          notes->push_back(pic.name + ": cannot be read as a picture (" +
+                           error + "); left off the card");
+          continue;
+        }
+        decoded[pic.hash] = decoded_picture{pixbuf, s.width, s.height};
       }
-      g_object_unref(pixbuf);
+      pic.bytes.clear();
       seen.insert(pic.hash);
       pictures.push_back(pic);
     }
-    int px = static_cast<int>(
-        std::ceil(cover_size(pictures.size()) / POINTS_PER_INCH * COVER_DPI -
-                  1e-6));
+    int px = cover_pixels(pictures.size());
     for (const found_picture &pic : pictures) {
       cairo_surface_t *&surface = made[{pic.hash, px}];
       if (surface == nullptr) {
-        sizing s{px};
-        std::string error;
-        GdkPixbuf *pixbuf = decode(pic.bytes, &s, &error);
-        if (pixbuf == nullptr)
-          continue;
-        surface = square_surface(pixbuf, px);
-        g_object_unref(pixbuf);
+        const decoded_picture &d = decoded[pic.hash];
+        surface = square_surface(d.pixbuf, px);
         owned_.push_back(surface);
-        int shorter = std::min(s.width, s.height);
+        int shorter = std::min(d.width, d.height);
         if (shorter < px) {
           char note[128];
           snprintf(note, sizeof note,
-                   ": %d x %d pixels print at only %.0f dpi", s.width,
-                   s.height,
+                   ": %d x %d pixels print at only %.0f dpi", d.width,
+                   d.height,
                    std::floor(shorter / cover_size(pictures.size()) *
                               POINTS_PER_INCH));
           notes->push_back(pic.name + note);
@@ -302,6 +341,8 @@ void covers::find(const std::vector<card_sources> &sources,
       cards_[i].pictures.push_back(surface);
     }
   }
+  for (auto &d : decoded)
+    g_object_unref(d.second.pixbuf);
 }
 
 const card_covers &covers::of(size_t i) const {

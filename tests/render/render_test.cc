@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "tape_fixture.h"
@@ -227,6 +228,14 @@ TEST_F(Refusals, NothingWritten) {
        "albums-render: cat.imp: line 8: album or cut number is not a number "
        "from 1\n",
        {}},
+      // Not read, so nothing waits for a writer.
+      {"record a FIFO",
+       [](RenderTape &t) {
+         t.save({{"", "", {t.low}}});
+         remove(t.dir.file("cat.imp").c_str());
+         mkfifo(t.dir.file("cat.imp").c_str(), 0644);
+       },
+       {"t.dmp"}, 1, "albums-render: cat.imp: No such device\n", {}},
   };
   for (const Refusal &c : cases)
     check(c);
