@@ -75,6 +75,39 @@ std::string artists_shown(const char *art) {
   return s;
 }
 
+// Whether path is a plain absolute path: no empty, "." or ".." part.
+bool plain_path(const std::string &path) {
+  if (path.empty() || path[0] != '/')
+    return false;
+  for (size_t at = 1; at <= path.size();) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos)
+      end = path.size();
+    std::string part = path.substr(at, end - at);
+    if ((part.empty() && !(at == 1 && end == path.size())) || part == "." ||
+        part == "..")
+      return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// Whether path lies below one of the record's folders, by its name alone:
+// a cut line that names a file elsewhere was not written by the importer,
+// and nothing outside the imported folders is read for it.
+bool below_folders(const Record &rec, const std::string &path) {
+  if (!plain_path(path))
+    return false;
+  for (const std::string &f : rec.folders) {
+    if (!plain_path(f))
+      continue;
+    std::string prefix = f.back() == '/' ? f : f + "/";
+    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0)
+      return true;
+  }
+  return false;
+}
+
 side_cut trace_entry(const Record &rec, const cut_index &idx,
                      const struct tape &t) {
   side_cut sc;
@@ -116,6 +149,10 @@ side_cut trace_entry(const Record &rec, const cut_index &idx,
   }
   if (c == nullptr || c->title != sc.title) {
     sc.why = "its album has changed since the import";
+    return sc;
+  }
+  if (!below_folders(rec, c->path)) {
+    sc.why = "its file is outside the imported folders: " + c->path;
     return sc;
   }
   sc.path = c->path;

@@ -300,6 +300,25 @@ TEST_F(Refusals, MissingCutDropsItsSide) {
        "cat.mst (naming the folder they moved to, if they moved), then "
        "render again\n",
        {}},
+      // A cut line that names a file outside the record's folders was not
+      // written by the importer: the file is not read, even one that is
+      // there.
+      {"file outside the imported folders",
+       [](RenderTape &t) {
+         const std::pair<std::string, std::string> moved[] = {
+             {t.dir.file("low.wav"), t.dir.file("sub/../low.wav")},
+             {t.dir.file("high.flac"), "/etc/hostname"}};
+         for (const auto &m : moved)
+           t.record.replace(t.record.find(m.first), m.first.size(), m.second);
+         t.dir.write("sub/x", "");
+         t.save({{"", "", {t.low}}, {"", "", {t.high}}});
+       },
+       {"t.dmp"}, 2,
+       "albums-render: side 1, cut 1 (Low): its file is outside the imported "
+       "folders: @/sub/../low.wav\n"
+       "albums-render: side 2, cut 1 (High): its file is outside the "
+       "imported folders: /etc/hostname\n",
+       {}},
       {"cut typed in by hand on an imported album",
        [](RenderTape &t) {
          tape::Entry extra{0, 5, 60, "Encore", ""};
