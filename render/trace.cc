@@ -75,21 +75,22 @@ std::string artists_shown(const char *art) {
   return s;
 }
 
-// Whether path is a plain absolute path: no empty, "." or ".." part.
+// Whether path is a plain path: no empty, "." or ".." part (a relative
+// one, as a record made by hand may hold, is taken from the working
+// folder).
 bool plain_path(const std::string &path) {
-  if (path.empty() || path[0] != '/')
-    return false;
-  for (size_t at = 1; at <= path.size();) {
+  if (path == "/")
+    return true;
+  size_t at = path.empty() || path[0] != '/' ? 0 : 1;
+  for (;;) {
     size_t end = path.find('/', at);
-    if (end == std::string::npos)
-      end = path.size();
-    std::string part = path.substr(at, end - at);
-    if ((part.empty() && !(at == 1 && end == path.size())) || part == "." ||
-        part == "..")
+    std::string part = path.substr(at, end == std::string::npos ? end : end - at);
+    if (part.empty() || part == "." || part == "..")
       return false;
+    if (end == std::string::npos)
+      return true;
     at = end + 1;
   }
-  return true;
 }
 
 // Whether path lies below one of the record's folders, by its name alone:
