@@ -39,10 +39,19 @@ void on_size(GdkPixbufLoader *loader, int width, int height, gpointer data) {
       std::max(d->want, static_cast<int>(std::ceil(height * k))));
 }
 
+void say_nothing(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
+
 }  // namespace
 
 GdkPixbuf *decode_picture(const std::string &bytes, int want,
                           picture_size *size, std::string *error) {
+  // A picture that cannot be read is told in one line of jcard's own; the
+  // decoders' complaints about a damaged one would only come before it.
+  static const guint quiet = g_log_set_handler(
+      "GdkPixbuf", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL |
+                                               G_LOG_LEVEL_WARNING),
+      say_nothing, nullptr);
+  (void)quiet;
   *size = picture_size();
   sizing s{want, size};
   GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
