@@ -1,5 +1,6 @@
 // covers::find: the albums of a card in order of first appearance, a
-// picture for each, decoded at the size its place on the front wants.
+// picture for each, decoded once and scaled to the size its place on the
+// front wants.
 #include "cover.h"
 
 #include <algorithm>
