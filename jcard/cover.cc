@@ -92,6 +92,7 @@ struct found_picture {
   std::string name;
   std::string bytes;
   size_t hash;
+  picture_size size;  // its own, from its header
 };
 
 // The picture of the album whose first traced file is path: the cover in
@@ -137,12 +138,6 @@ std::vector<std::string> album_files(const card_sources &sources) {
   return files;
 }
 
-// A picture decoded for the covers, with its own size in pixels.
-struct decoded_picture {
-  GdkPixbuf *pixbuf;
-  int width, height;
-};
-
 }  // namespace
 
 int cover_columns(size_t n) {
@@ -167,11 +162,8 @@ covers::~covers() {
 
 void covers::find(const std::vector<card_sources> &sources,
                   std::vector<std::string> *notes) {
-  // Each picture decoded once, by its hash, at the size of a cover alone
-  // on its front, the largest any card wants; and the surfaces made from
-  // them, by picture and size, so that a picture on several cards is
-  // embedded once.
-  std::map<size_t, decoded_picture> decoded;
+  // The surfaces made, by picture and size, so that a picture on several
+  // cards is decoded and embedded once.
   std::map<std::pair<size_t, int>, cairo_surface_t *> made;
   cards_.assign(sources.size(), card_covers());
   for (size_t i = 0; i < sources.size(); i++) {
@@ -183,53 +175,65 @@ void covers::find(const std::vector<card_sources> &sources,
       found_picture pic;
       if (!album_picture(path, &pic, notes) || seen.count(pic.hash) != 0)
         continue;
-      // Decoded before the mosaic is sized, to leave out what cannot be
-      // read.
-      if (decoded.find(pic.hash) == decoded.end()) {
-        picture_size s;
-        std::string error;
-        GdkPixbuf *pixbuf = decode_picture(pic.bytes, cover_pixels(1), &s, &error);
-        if (pixbuf == nullptr && s.too_large) {
-          notes->push_back(pic.name + ": " + std::to_string(s.width) + " x " +
-                           std::to_string(s.height) +
+      // Its size from its header, before the mosaic is sized: what is not
+      // a picture, or far too large a one, is left out undecoded.
+      std::string error;
+      if (!read_picture_size(pic.bytes, &pic.size, &error)) {
+        if (pic.size.too_large)
+          notes->push_back(pic.name + ": " + std::to_string(pic.size.width) +
+                           " x " + std::to_string(pic.size.height) +
                            " pixels, too large for a cover picture; left "
                            "off the card");
-          continue;
-        }
-        if (pixbuf == nullptr) {
+        else
           notes->push_back(pic.name + ": cannot be read as a picture (" +
                            error + "); left off the card");
-          continue;
-        }
-        decoded[pic.hash] = decoded_picture{pixbuf, s.width, s.height};
+        continue;
       }
-      pic.bytes.clear();
       seen.insert(pic.hash);
       pictures.push_back(pic);
     }
-    int px = cover_pixels(pictures.size());
-    for (const found_picture &pic : pictures) {
-      cairo_surface_t *&surface = made[{pic.hash, px}];
-      if (surface == nullptr) {
-        const decoded_picture &d = decoded[pic.hash];
-        surface = square_surface(d.pixbuf, px);
-        owned_.push_back(surface);
-        int shorter = std::min(d.width, d.height);
-        if (shorter < px) {
-          char note[128];
-          snprintf(note, sizeof note,
-                   ": %d x %d pixels print at only %.0f dpi", d.width,
-                   d.height,
-                   std::floor(shorter / cover_size(pictures.size()) *
-                              POINTS_PER_INCH));
-          notes->push_back(pic.name + note);
+    // Each decoded at the size its place wants; one whose header is sound
+    // but whose pixels are not is left out, and the mosaic sized again.
+    for (bool whole = false; !whole;) {
+      whole = true;
+      int px = cover_pixels(pictures.size());
+      cards_[i].pictures.clear();
+      std::vector<std::string> small;  // said once the mosaic stands
+      for (size_t k = 0; k < pictures.size(); k++) {
+        const found_picture &pic = pictures[k];
+        cairo_surface_t *&surface = made[{pic.hash, px}];
+        if (surface == nullptr) {
+          picture_size own;
+          std::string error;
+          GdkPixbuf *pixbuf = decode_picture(pic.bytes, px, &own, &error);
+          if (pixbuf == nullptr) {
+            notes->push_back(pic.name + ": cannot be read as a picture (" +
+                             error + "); left off the card");
+            made.erase({pic.hash, px});
+            pictures.erase(pictures.begin() + static_cast<long>(k));
+            whole = false;
+            break;
+          }
+          surface = square_surface(pixbuf, px);
+          g_object_unref(pixbuf);
+          owned_.push_back(surface);
+          int shorter = std::min(own.width, own.height);
+          if (shorter < px) {
+            char note[128];
+            snprintf(note, sizeof note,
+                     ": %d x %d pixels print at only %.0f dpi", own.width,
+                     own.height,
+                     std::floor(shorter / cover_size(pictures.size()) *
+                                POINTS_PER_INCH));
+            small.push_back(pic.name + note);
+          }
         }
+        cards_[i].pictures.push_back(surface);
       }
-      cards_[i].pictures.push_back(surface);
+      if (whole)
+        notes->insert(notes->end(), small.begin(), small.end());
     }
   }
-  for (auto &d : decoded)
-    g_object_unref(d.second.pixbuf);
 }
 
 const card_covers &covers::of(size_t i) const {

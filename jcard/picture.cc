@@ -1,4 +1,4 @@
-// decode_picture and square_surface.
+// read_picture_size, decode_picture and square_surface.
 #include "picture.h"
 
 #include <algorithm>
@@ -12,7 +12,8 @@ namespace {
 // soon as it knows the picture's size.
 const size_t DECODE_CHUNK = 4096;
 
-// What a decoding asks for and learns.
+// What a decoding asks for and learns: the shorter side wanted (0: the
+// picture's own; -1: none, the size is all that is wanted).
 struct sizing {
   int want;
   picture_size *size;
@@ -23,8 +24,8 @@ void on_size(GdkPixbufLoader *loader, int width, int height, gpointer data) {
   picture_size *s = d->size;
   s->width = width;
   s->height = height;
-  if (static_cast<long long>(width) * height > MOST_PICTURE_PIXELS) {
-    s->too_large = true;
+  s->too_large = static_cast<long long>(width) * height > MOST_PICTURE_PIXELS;
+  if (s->too_large || d->want < 0) {
     // A size of nothing makes the decoder give up before it allocates.
     gdk_pixbuf_loader_set_size(loader, 0, 0);
     return;
@@ -41,10 +42,10 @@ void on_size(GdkPixbufLoader *loader, int width, int height, gpointer data) {
 
 void say_nothing(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
 
-}  // namespace
-
-GdkPixbuf *decode_picture(const std::string &bytes, int want,
-                          picture_size *size, std::string *error) {
+// Feeds bytes to a decoder asking for want (as sizing says); the picture
+// when one is decoded, null with the reason in *error otherwise.
+GdkPixbuf *run_loader(const std::string &bytes, int want, picture_size *size,
+                      std::string *error) {
   // A picture that cannot be read is told in one line of jcard's own; the
   // decoders' complaints about a damaged one would only come before it.
   static const guint quiet = g_log_set_handler(
@@ -58,14 +59,17 @@ GdkPixbuf *decode_picture(const std::string &bytes, int want,
   g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size), &s);
   GError *err = nullptr;
   bool ok = true;
-  for (size_t at = 0; ok && !size->too_large && at < bytes.size();
+  // Fed a little at a time, so that the feeding stops once the size is
+  // known when that is all that is wanted.
+  for (size_t at = 0; ok && at < bytes.size() &&
+                      !(size->width > 0 && (want < 0 || size->too_large));
        at += DECODE_CHUNK)
     ok = gdk_pixbuf_loader_write(
         loader, reinterpret_cast<const guchar *>(bytes.data()) + at,
         std::min(DECODE_CHUNK, bytes.size() - at), &err);
   GError *close_err = nullptr;
   ok = gdk_pixbuf_loader_close(loader, ok ? &err : &close_err) && ok &&
-       !size->too_large;
+       want >= 0 && !size->too_large;
   g_clear_error(&close_err);
   GdkPixbuf *pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   if (pixbuf != nullptr)
@@ -75,6 +79,19 @@ GdkPixbuf *decode_picture(const std::string &bytes, int want,
   g_clear_error(&err);
   g_object_unref(loader);
   return pixbuf;
+}
+
+}  // namespace
+
+bool read_picture_size(const std::string &bytes, picture_size *size,
+                       std::string *error) {
+  run_loader(bytes, -1, size, error);
+  return size->width > 0 && size->height > 0 && !size->too_large;
+}
+
+GdkPixbuf *decode_picture(const std::string &bytes, int want,
+                          picture_size *size, std::string *error) {
+  return run_loader(bytes, std::max(want, 0), size, error);
 }
 
 cairo_surface_t *square_surface(GdkPixbuf *pixbuf, int px) {

@@ -19,6 +19,13 @@ struct picture_size {
   bool too_large = false;
 };
 
+// The picture's own size from the header of bytes, nothing decoded.
+// False with the reason in *error when the bytes are no picture a decoder
+// knows, or when it has more than MOST_PICTURE_PIXELS (then
+// size->too_large, with its size).
+bool read_picture_size(const std::string &bytes, picture_size *size,
+                       std::string *error);
+
 // The picture of bytes, decoded once, its shorter side want or more (its
 // own when smaller; want 0: its own); its own size in *size.  Null with
 // the reason in *error when it cannot be decoded, or when it has more

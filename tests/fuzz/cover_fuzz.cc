@@ -1,5 +1,6 @@
-// jcard's decoding of a cover picture's bytes: whatever they hold, a
-// picture is refused with a reason, or refused unread for having more
+// jcard's decoding of a cover picture's bytes: whatever they hold, its
+// size is read from its header or refused with a reason; and the picture
+// is refused with a reason, or refused unread for having more
 // pixels than any cover needs, or decoded no smaller than the card wants
 // (its own size when smaller) and never past that many pixels; its square
 // is whole and of the side the card wants, or its own when smaller.
@@ -51,8 +52,20 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string bytes(reinterpret_cast<const char *>(data), size);
-  picture_size own;
+  // The header first, as jcard reads it before it sizes the mosaic.
+  picture_size header;
   std::string error;
+  bool sized = read_picture_size(bytes, &header, &error);
+  if (header.too_large)
+    MUST(!sized && static_cast<long long>(header.width) * header.height >
+                       MOST_PICTURE_PIXELS);
+  else if (!sized)
+    MUST(!error.empty());
+  else
+    MUST(header.width > 0 && header.height > 0);
+
+  picture_size own;
+  error.clear();
   GdkPixbuf *p = decode_picture(bytes, kWant, &own, &error);
   if (own.too_large) {
     MUST(p == nullptr);
@@ -63,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     MUST(!error.empty());
     return 0;
   }
+  // A picture decoded had its size read from the same header.
+  MUST(sized && own.width == header.width && own.height == header.height);
   int w = gdk_pixbuf_get_width(p), h = gdk_pixbuf_get_height(p);
   MUST(w > 0 && h > 0);
   MUST(own.width > 0 && own.height > 0);

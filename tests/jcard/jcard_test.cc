@@ -1158,21 +1158,32 @@ TEST_F(JcardSave, CardsWithoutCoversKeepTheirArtistsAndSayWhy) {
 TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
   tape_from_imports();
   const std::string folder = dir.file("music/cy/Folder.JPG");
-  dir.write("music/cy/Folder.JPG", "not a picture at all");
-  ::Run r = jcard({"tsave.cas"});
-  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
-  EXPECT_EQ(r.err.substr(0, ("jcard: " + folder + ": cannot be read as a "
-                                                   "picture (").size()),
-            "jcard: " + folder + ": cannot be read as a picture (");
-  EXPECT_EQ(r.err.substr(r.err.size() - 21), "); left off the card\n");
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(images("tsave.pdf").size(), 2u);
+  // No picture at all; then a picture whose header is sound but whose
+  // pixels are not, found only when it is decoded for its place: the
+  // mosaic is made again of the two others.
+  std::string broken_pixels = huge_png(64, 64);
+  broken_pixels.replace(broken_pixels.find("IDAT") + 4, 6, "broken");
+  for (const std::string &bytes : {std::string("not a picture at all"),
+                                   broken_pixels}) {
+    dir.write("music/cy/Folder.JPG", bytes);
+    ::Run r = jcard({"tsave.cas"});
+    EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+    EXPECT_EQ(r.err.substr(0, ("jcard: " + folder + ": cannot be read as a "
+                                                     "picture (").size()),
+              "jcard: " + folder + ": cannot be read as a picture (");
+    EXPECT_EQ(r.err.substr(r.err.size() - 21), "); left off the card\n");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.status, 0);
+    std::vector<image> list = images("tsave.pdf");
+    EXPECT_EQ(list.size(), 2u);
+    for (const image &i : list)
+      EXPECT_GE(i.x_ppi, 300);
+  }
 
   // A picture of 100 dots for a cover of 76.5 points (319 dots at 300
   // dpi) prints at 94 dpi, and jcard says so.
   make_picture(dir, "music/cy/Folder.JPG", "0x44aa66", 100);
-  r = jcard({"tsave.cas"});
+  ::Run r = jcard({"tsave.cas"});
   EXPECT_EQ(r.err,
             "jcard: " + folder + ": 100 x 100 pixels print at only 94 dpi\n");
   EXPECT_EQ(images("tsave.pdf").size(), 3u);
