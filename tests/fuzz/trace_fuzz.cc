@@ -22,9 +22,18 @@
 
 namespace {
 
-// Where the files jcard reads are written for each input.
+// Where the files jcard reads are written for each input, removed with
+// them when the run ends.
 std::string folder;
+std::string record_file;  // the record written there; empty when none
 FILE *said;
+
+void remove_folder() {
+  if (!record_file.empty())
+    unlink(record_file.c_str());
+  unlink((folder + "/t.dmp").c_str());
+  rmdir(folder.c_str());
+}
 
 // Whether path lies below one of folders, by its name: it begins with the
 // folder and a slash, and no part of it is "." or "..".
@@ -97,7 +106,6 @@ std::vector<std::string> artists(const std::vector<cassette> &cassettes) {
 void check_jcard(const std::string &save_text, const std::string &label_text,
                  const std::string &record_text, const std::string &master,
                  const Record &rec) {
-  static std::string record_file;
   if (!record_file.empty())
     unlink(record_file.c_str());
   record_file.clear();
@@ -156,6 +164,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   if (said == nullptr || mkdtemp(templ) == nullptr)
     abort();
   folder = templ;
+  atexit(remove_folder);
   return 0;
 }
 
