@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console.h"
+#include "decode.h"
 #include "define.h"
 #include "fields.h"
 #include "get_line.h"
@@ -145,7 +146,9 @@ int load_ndx(int32_t NdxLoc[MAXNDX], int16_t num, FILE *xfp, int *over) {
 static void br_cuts(char **Disp, const int32_t *NdxLoc, int16_t num,
                     int topfile, int botfile) {
   for (int i = topfile; i < botfile; i++) {
-    char line[DISPLEN + 1];
+    // Two fields of one line read and the joint: room for the whole, which
+    // is then cut to its first characters.
+    char line[LINELEN + 8];
     if (NdxLoc[i] == NO_LOC) {
       snprintf(line, sizeof line, "(album %d is not in the title key file)",
                i + 1);
@@ -167,6 +170,7 @@ static void br_cuts(char **Disp, const int32_t *NdxLoc, int16_t num,
                  n > 1 ? flds[1] : "");
       }
     }
+    line[text_prefix(line, strlen(line), DISPLEN)] = '\0';
     Disp[i - topfile] = getcore(line);
   }
 }

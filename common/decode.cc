@@ -1,5 +1,7 @@
-// valid_utf8 and text_utf8.
+// valid_utf8, text_utf8 and text_prefix.
 #include "decode.h"
+
+#include <utf8proc.h>
 
 // The length of the UTF-8 character at s (len bytes left, at least one),
 // 0 when the bytes there are not one.
@@ -86,4 +88,29 @@ std::string text_utf8(const char *s, size_t len) {
 
 std::string text_utf8(const std::string &s) {
   return text_utf8(s.data(), s.size());
+}
+
+size_t text_prefix(const char *s, size_t len, size_t n) {
+  if (!valid_utf8(s, len))
+    return len < n ? len : n;
+  const utf8proc_uint8_t *p = reinterpret_cast<const utf8proc_uint8_t *>(s);
+  utf8proc_int32_t state = 0, last = -1;
+  size_t chars = 0;
+  for (size_t at = 0; at < len;) {
+    utf8proc_int32_t cp;
+    utf8proc_ssize_t k = utf8proc_iterate(
+        p + at, static_cast<utf8proc_ssize_t>(len - at), &cp);
+    if (k <= 0)
+      return at;
+    // A code point that starts a character when n are already whole ends
+    // the prefix before it.
+    if (last < 0 || utf8proc_grapheme_break_stateful(last, cp, &state)) {
+      if (chars == n)
+        return at;
+      chars++;
+    }
+    last = cp;
+    at += static_cast<size_t>(k);
+  }
+  return len;
 }

@@ -20,4 +20,10 @@ bool valid_utf8(const char *s, size_t len);
 std::string text_utf8(const char *s, size_t len);
 std::string text_utf8(const std::string &s);
 
+// How many of the len bytes at s hold their first n characters, read as
+// text_utf8 reads them: in UTF-8 a character is what shows as one (a
+// letter with its accents, an emoji of several code points), in Latin-1
+// a byte.  A text cut there is never cut inside a character.
+size_t text_prefix(const char *s, size_t len, size_t n);
+
 #endif

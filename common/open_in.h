@@ -12,6 +12,10 @@
 // anything else that is not a regular file).
 FILE *open_in(const char *path);
 
+// open_in for a reader that wants the descriptor: a read-only descriptor
+// of the regular file path, or -1 with errno set as open_in sets it.
+int open_in_fd(const char *path);
+
 // stat that fails, with errno set as open_in sets it, for anything but a
 // regular file.
 bool stat_regular(const char *path, struct stat *st);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "open_in.h"
+
 const char *const RECORD_HEADER = "albums-import record 1";
 
 std::string record_path(const std::string &master) {
@@ -210,7 +212,9 @@ bool parse_record(const std::string &text, Record *rec, std::string *why) {
 }
 
 bool read_record(const std::string &path, Record *rec, std::string *why) {
-  FILE *fp = fopen(path.c_str(), "rb");
+  // Only a regular file: a FIFO in the record's place would block the
+  // reader for ever, a device feed it without end.
+  FILE *fp = open_in(path.c_str());
   if (fp == nullptr) {
     *why = strerror(errno);
     return false;

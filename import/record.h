@@ -1,8 +1,8 @@
 // The import record: the text file NAME.imp beside a master file NAME.EXT
 // that says which folders were imported, which data files the importer
 // owns, and which audio file each album and cut line it wrote came from.
-// Plain structs and the standard library only, so that any program can
-// read it.
+// Plain structs and the standard library only (and common/'s reader of
+// regular files), so that any program can read it.
 //
 // Format: UTF-8 lines ended by LF, fields separated by "|".  The first
 // line is "albums-import record 1".  Each further line starts with its
@@ -73,7 +73,8 @@ std::string record_path(const std::string &master);
 bool parse_record(const std::string &text, Record *rec, std::string *why);
 
 // Reads the record at path.  False with *why when it cannot be read (the
-// system's error text) or is malformed.
+// system's error text; a FIFO, device or folder is not read) or is
+// malformed.
 bool read_record(const std::string &path, Record *rec, std::string *why);
 
 // The record beside a master file.  True with *rec empty when there is

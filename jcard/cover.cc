@@ -1,11 +1,11 @@
 // covers::find: the albums of a card in order of first appearance, a
-// picture for each, decoded at the size its place on the front wants.
+// picture for each, decoded once and scaled to the size its place on the
+// front wants.
 #include "cover.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -17,6 +17,7 @@
 #include <strings.h>
 
 #include "open_in.h"
+#include "picture.h"
 #include "tags.h"
 
 namespace {
@@ -85,105 +86,13 @@ bool read_bytes(const std::string &path, std::string *bytes,
   return !bad;
 }
 
-// What a decoding asks for and learns: the shorter side wanted (0: the
-// picture's own) and the picture's own size.
-struct sizing {
-  int want;
-  int width = 0, height = 0;
-};
-
-void on_size(GdkPixbufLoader *loader, int width, int height, gpointer data) {
-  sizing *s = static_cast<sizing *>(data);
-  s->width = width;
-  s->height = height;
-  int shorter = std::min(width, height);
-  if (s->want <= 0 || shorter <= s->want)
-    return;
-  // A JPEG is decoded at the smaller size directly, which is much faster.
-  double k = static_cast<double>(s->want) / shorter;
-  gdk_pixbuf_loader_set_size(
-      loader, std::max(s->want, static_cast<int>(std::ceil(width * k))),
-      std::max(s->want, static_cast<int>(std::ceil(height * k))));
-}
-
-// The picture of bytes, its shorter side s->want or more; null with the
-// reason in *error when it cannot be decoded.
-GdkPixbuf *decode(const std::string &bytes, sizing *s, std::string *error) {
-  GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size), s);
-  GError *err = nullptr;
-  bool ok = gdk_pixbuf_loader_write(
-      loader, reinterpret_cast<const guchar *>(bytes.data()), bytes.size(),
-      &err);
-  GError *close_err = nullptr;
-  ok = gdk_pixbuf_loader_close(loader, ok ? &err : &close_err) && ok;
-  g_clear_error(&close_err);
-  GdkPixbuf *pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (pixbuf != nullptr)
-    g_object_ref(pixbuf);
-  else
-    *error = err != nullptr ? err->message : "not a picture";
-  g_clear_error(&err);
-  g_object_unref(loader);
-  return pixbuf;
-}
-
-// The middle square of pixbuf, side px at most, as a surface on white; for
-// PDF and SVG it also carries the square as a JPEG, which they embed as
-// it is.
-cairo_surface_t *square_surface(GdkPixbuf *pixbuf, int px) {
-  int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-  int side = std::min(w, h);
-  GdkPixbuf *square =
-      gdk_pixbuf_new_subpixbuf(pixbuf, (w - side) / 2, (h - side) / 2, side, side);
-  GdkPixbuf *scaled =
-      side > px ? gdk_pixbuf_scale_simple(square, px, px, GDK_INTERP_BILINEAR)
-                : GDK_PIXBUF(g_object_ref(square));
-  g_object_unref(square);
-  side = gdk_pixbuf_get_width(scaled);
-  GdkPixbuf *flat = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side);
-  cairo_surface_t *surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
-  int channels = gdk_pixbuf_get_n_channels(scaled);
-  bool alpha = gdk_pixbuf_get_has_alpha(scaled);
-  int in_stride = gdk_pixbuf_get_rowstride(scaled);
-  int flat_stride = gdk_pixbuf_get_rowstride(flat);
-  int out_stride = cairo_image_surface_get_stride(surface);
-  const guchar *in = gdk_pixbuf_read_pixels(scaled);
-  guchar *flat_px = gdk_pixbuf_get_pixels(flat);
-  cairo_surface_flush(surface);
-  unsigned char *out = cairo_image_surface_get_data(surface);
-  for (int y = 0; y < side; y++)
-    for (int x = 0; x < side; x++) {
-      const guchar *p = in + y * in_stride + x * channels;
-      unsigned a = alpha ? p[3] : 255;
-      unsigned rgb[3];
-      for (int c = 0; c < 3; c++) {
-        rgb[c] = (p[c] * a + 255 * (255 - a) + 127) / 255;
-        flat_px[y * flat_stride + x * 3 + c] = static_cast<guchar>(rgb[c]);
-      }
-      uint32_t pixel = 0xff000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-      memcpy(out + y * out_stride + x * 4, &pixel, 4);
-    }
-  cairo_surface_mark_dirty(surface);
-  gchar *jpeg = nullptr;
-  gsize len = 0;
-  if (gdk_pixbuf_save_to_buffer(flat, &jpeg, &len, "jpeg", nullptr,
-                                "quality", "92", nullptr))
-    cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG,
-                                reinterpret_cast<unsigned char *>(jpeg), len,
-                                g_free, jpeg);
-  g_object_unref(flat);
-  g_object_unref(scaled);
-  return surface;
-}
-
 // A picture found for an album: what it is called in messages, its bytes
 // and their hash, by which a picture two albums share is used once.
 struct found_picture {
   std::string name;
   std::string bytes;
   size_t hash;
+  picture_size size;  // its own, from its header
 };
 
 // The picture of the album whose first traced file is path: the cover in
@@ -240,6 +149,12 @@ double cover_size(size_t n) {
   return (COVER_SIDE - (k - 1) * COVER_GAP) / k;
 }
 
+// The side in dots of each cover of a mosaic of n at its printed size.
+static int cover_pixels(size_t n) {
+  return static_cast<int>(
+      std::ceil(cover_size(n) / POINTS_PER_INCH * COVER_DPI - 1e-6));
+}
+
 covers::~covers() {
   for (cairo_surface_t *s : owned_)
     cairo_surface_destroy(s);
@@ -248,7 +163,7 @@ covers::~covers() {
 void covers::find(const std::vector<card_sources> &sources,
                   std::vector<std::string> *notes) {
   // The surfaces made, by picture and size, so that a picture on several
-  // cards is embedded once.
+  // cards is decoded and embedded once.
   std::map<std::pair<size_t, int>, cairo_surface_t *> made;
   cards_.assign(sources.size(), card_covers());
   for (size_t i = 0; i < sources.size(); i++) {
@@ -260,46 +175,63 @@ void covers::find(const std::vector<card_sources> &sources,
       found_picture pic;
       if (!album_picture(path, &pic, notes) || seen.count(pic.hash) != 0)
         continue;
-      // Decoded small first, to leave out what cannot be read before the
-      // mosaic is sized.
-      sizing probe{16};
+      // Its size from its header, before the mosaic is sized: what is not
+      // a picture, or far too large a one, is left out undecoded.
       std::string error;
-      GdkPixbuf *pixbuf = decode(pic.bytes, &probe, &error);
-      if (pixbuf == nullptr) {
-        notes->push_back(pic.name + ": cannot be read as a picture (" + error +
-                         "); left off the card");
+      if (!read_picture_size(pic.bytes, &pic.size, &error)) {
+        if (pic.size.too_large)
+          notes->push_back(pic.name + ": " + std::to_string(pic.size.width) +
+                           " x " + std::to_string(pic.size.height) +
+                           " pixels, too large for a cover picture; left "
+                           "off the card");
+        else
+          notes->push_back(pic.name + ": cannot be read as a picture (" +
+                           error + "); left off the card");
         continue;
       }
-      g_object_unref(pixbuf);
       seen.insert(pic.hash);
       pictures.push_back(pic);
     }
-    int px = static_cast<int>(
-        std::ceil(cover_size(pictures.size()) / POINTS_PER_INCH * COVER_DPI -
-                  1e-6));
-    for (const found_picture &pic : pictures) {
-      cairo_surface_t *&surface = made[{pic.hash, px}];
-      if (surface == nullptr) {
-        sizing s{px};
-        std::string error;
-        GdkPixbuf *pixbuf = decode(pic.bytes, &s, &error);
-        if (pixbuf == nullptr)
-          continue;
-        surface = square_surface(pixbuf, px);
-        g_object_unref(pixbuf);
-        owned_.push_back(surface);
-        int shorter = std::min(s.width, s.height);
-        if (shorter < px) {
-          char note[128];
-          snprintf(note, sizeof note,
-                   ": %d x %d pixels print at only %.0f dpi", s.width,
-                   s.height,
-                   std::floor(shorter / cover_size(pictures.size()) *
-                              POINTS_PER_INCH));
-          notes->push_back(pic.name + note);
+    // Each decoded at the size its place wants; one whose header is sound
+    // but whose pixels are not is left out, and the mosaic sized again.
+    for (bool whole = false; !whole;) {
+      whole = true;
+      int px = cover_pixels(pictures.size());
+      cards_[i].pictures.clear();
+      std::vector<std::string> small;  // said once the mosaic stands
+      for (size_t k = 0; k < pictures.size(); k++) {
+        const found_picture &pic = pictures[k];
+        cairo_surface_t *&surface = made[{pic.hash, px}];
+        if (surface == nullptr) {
+          picture_size own;
+          std::string error;
+          GdkPixbuf *pixbuf = decode_picture(pic.bytes, px, &own, &error);
+          if (pixbuf == nullptr) {
+            notes->push_back(pic.name + ": cannot be read as a picture (" +
+                             error + "); left off the card");
+            made.erase({pic.hash, px});
+            pictures.erase(pictures.begin() + static_cast<long>(k));
+            whole = false;
+            break;
+          }
+          surface = square_surface(pixbuf, px);
+          g_object_unref(pixbuf);
+          owned_.push_back(surface);
+          int shorter = std::min(own.width, own.height);
+          if (shorter < px) {
+            char note[128];
+            snprintf(note, sizeof note,
+                     ": %d x %d pixels print at only %.0f dpi", own.width,
+                     own.height,
+                     std::floor(shorter / cover_size(pictures.size()) *
+                                POINTS_PER_INCH));
+            small.push_back(pic.name + note);
+          }
         }
+        cards_[i].pictures.push_back(surface);
       }
-      cards_[i].pictures.push_back(surface);
+      if (whole)
+        notes->insert(notes->end(), small.begin(), small.end());
     }
   }
 }

@@ -43,10 +43,11 @@ class covers {
   covers(const covers &) = delete;
   covers &operator=(const covers &) = delete;
 
-  // Finds and decodes the covers of each card of sources.  A picture that
-  // cannot be read is left out, and one smaller than its printed size
-  // wants is printed larger than it is; each is told in a line of notes
-  // (without the program's name).
+  // Finds and decodes the covers of each card of sources, each picture
+  // once.  A picture that cannot be read, or that has more pixels than any
+  // cover needs, is left out (before it is decoded), and one smaller than
+  // its printed size wants is printed larger than it is; each is told in a
+  // line of notes (without the program's name).
   void find(const std::vector<card_sources> &sources,
             std::vector<std::string> *notes);
 

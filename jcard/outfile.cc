@@ -37,6 +37,15 @@ void on_signal(int sig) {
   raise(sig);
 }
 
+// A signal ignored when jcard started (by nohup, or a shell for a
+// background job) stays ignored.
+void catch_signal(int sig) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+    return;
+  signal(sig, on_signal);
+}
+
 [[noreturn]] void out_fail(const char *name) {
   eprintf("%s: ", Prog);
   sys_error(name);
@@ -59,9 +68,9 @@ FILE *out_begin(const char *path) {
     out_fail(path);
   }
   set_exit_handler([](int) { remove_temp(); });
-  signal(SIGINT, on_signal);
-  signal(SIGTERM, on_signal);
-  signal(SIGHUP, on_signal);
+  catch_signal(SIGINT);
+  catch_signal(SIGTERM);
+  catch_signal(SIGHUP);
   memcpy(temp_path, templ.c_str(), templ.size() + 1);
   int fd = mkstemp(temp_path);
   if (fd < 0) {

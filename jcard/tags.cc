@@ -11,11 +11,29 @@
 #include <taglib/mp4tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
+#include <unistd.h>
+
+#include "open_in.h"
 
 namespace {
+
+// A file opened and checked to be a regular file, handed to TagLib as it
+// stands, so that TagLib reads what was checked (a FIFO put in a file's
+// place would block it for ever).  Named by its path, so that TagLib tells
+// its kind by the extension as it does for a path.
+class checked_stream : public TagLib::FileStream {
+ public:
+  checked_stream(int fd, const std::string &path)
+      : TagLib::FileStream(fd, true), path_(path) {}
+  TagLib::FileName name() const override { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
 
 // Keeps the best picture seen: a front cover larger than the one held,
 // else the first of any kind.
@@ -60,7 +78,16 @@ void from_xiph(TagLib::Ogg::XiphComment *tag, chooser *c) {
 }  // namespace
 
 bool embedded_cover(const std::string &path, std::string *bytes) {
-  TagLib::FileRef ref(path.c_str(), false);
+  int fd = open_in_fd(path.c_str());
+  if (fd < 0)
+    return false;
+  // The stream owns the descriptor once it has opened it.
+  checked_stream stream(fd, path);
+  if (!stream.isOpen()) {
+    close(fd);
+    return false;
+  }
+  TagLib::FileRef ref(&stream, false);
   if (ref.isNull())
     return false;
   TagLib::File *file = ref.file();

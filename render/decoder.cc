@@ -4,9 +4,12 @@
 #include "decoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 extern "C" {
@@ -17,6 +20,8 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libswresample/swresample.h>
 }
+
+#include "open_in.h"
 
 namespace {
 
@@ -33,8 +38,35 @@ void quiet_library() {
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+// The file is read through a descriptor of its own, opened and checked to
+// be a regular file, so that what is decoded is what was checked: a FIFO
+// put in its place would block the decoder for ever.
+int read_fd(void *opaque, uint8_t *buf, int size) {
+  int fd = *static_cast<int *>(opaque);
+  ssize_t n;
+  do
+    n = read(fd, buf, static_cast<size_t>(size));
+  while (n < 0 && errno == EINTR);
+  if (n < 0)
+    return AVERROR(errno);
+  return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+}
+
+int64_t seek_fd(void *opaque, int64_t offset, int whence) {
+  int fd = *static_cast<int *>(opaque);
+  if (whence == AVSEEK_SIZE) {
+    struct stat st;
+    return fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size)
+                               : AVERROR(errno);
+  }
+  off_t at = lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+}
+
 // The state of one decoding, released in one place whatever the path out.
 struct decoding {
+  int fd = -1;
+  AVIOContext *io = nullptr;
   AVFormatContext *fmt = nullptr;
   AVCodecContext *ctx = nullptr;
   SwrContext *swr = nullptr;
@@ -64,6 +96,11 @@ struct decoding {
     av_packet_free(&pkt);
     avcodec_free_context(&ctx);
     avformat_close_input(&fmt);
+    if (io != nullptr)
+      av_freep(&io->buffer);
+    avio_context_free(&io);
+    if (fd >= 0)
+      close(fd);
   }
 };
 
@@ -92,7 +129,28 @@ void set_limit(decoding &d) {
     d.limit = av_rescale(samples, OUT_RATE, rate);
 }
 
+// The size of the reads the library makes of the file.
+const int IO_BUFFER = 65536;
+
 bool open_stream(decoding &d, const char *path, std::string *why) {
+  d.fd = open_in_fd(path);
+  if (d.fd < 0) {
+    *why = strerror(errno);
+    return false;
+  }
+  unsigned char *buffer = static_cast<unsigned char *>(av_malloc(IO_BUFFER));
+  if (buffer != nullptr)
+    d.io = avio_alloc_context(buffer, IO_BUFFER, 0, &d.fd, read_fd, nullptr,
+                              seek_fd);
+  d.fmt = avformat_alloc_context();
+  if (d.io == nullptr || d.fmt == nullptr) {
+    if (d.io == nullptr)
+      av_free(buffer);
+    *why = av_reason(AVERROR(ENOMEM));
+    return false;
+  }
+  d.fmt->pb = d.io;
+  // The name still tells the library the kind of file, as its extension.
   int rc = avformat_open_input(&d.fmt, path, nullptr, nullptr);
   if (rc < 0) {
     *why = av_reason(rc);

@@ -77,6 +77,40 @@ std::string artists_shown(const char *art) {
   return s;
 }
 
+// Whether path is a plain path: no empty, "." or ".." part (a relative
+// one, as a record made by hand may hold, is taken from the working
+// folder).
+bool plain_path(const std::string &path) {
+  if (path == "/")
+    return true;
+  size_t at = path.empty() || path[0] != '/' ? 0 : 1;
+  for (;;) {
+    size_t end = path.find('/', at);
+    std::string part = path.substr(at, end == std::string::npos ? end : end - at);
+    if (part.empty() || part == "." || part == "..")
+      return false;
+    if (end == std::string::npos)
+      return true;
+    at = end + 1;
+  }
+}
+
+// Whether path lies below one of the record's folders, by its name alone:
+// a cut line that names a file elsewhere was not written by the importer,
+// and nothing outside the imported folders is read for it.
+bool below_folders(const Record &rec, const std::string &path) {
+  if (!plain_path(path))
+    return false;
+  for (const std::string &f : rec.folders) {
+    if (!plain_path(f))
+      continue;
+    std::string prefix = f.back() == '/' ? f : f + "/";
+    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0)
+      return true;
+  }
+  return false;
+}
+
 side_cut trace_entry(const Record &rec, const cut_index &idx,
                      const struct tape &t) {
   side_cut sc;
@@ -119,6 +153,10 @@ side_cut trace_entry(const Record &rec, const cut_index &idx,
   }
   if (c == nullptr || c->title != sc.title) {
     sc.why = "its album has changed since the import";
+    return sc;
+  }
+  if (!below_folders(rec, c->path)) {
+    sc.why = "its file is outside the imported folders: " + c->path;
     return sc;
   }
   sc.path = c->path;

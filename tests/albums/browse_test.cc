@@ -153,6 +153,52 @@ TEST(Browse, AlbumPagesAndAnAlbumWithItsCuts) {
   EXPECT_EQ(r.status, 0);
 }
 
+// A display line is cut at 75 characters as they show, never inside one:
+// in UTF-8 a character is its bytes, a letter with its accent or an emoji
+// of several code points; a line that is not UTF-8 is Latin-1, a byte a
+// character.
+TEST(Browse, DisplayLinesAreCutAtCharactersNotBytes) {
+  auto times = [](int n, const std::string &s) {
+    std::string out;
+    for (int i = 0; i < n; i++)
+      out += s;
+    return out;
+  };
+  const std::string alpha = "\xce\xb1", beta = "\xce\xb2";
+  const std::string script_a = "\xf0\x9d\x92\x9c";  // a 4-byte letter
+  const std::string e_acute = "e\xcc\x81";           // e, combining acute
+  const std::string family =  // man, joiner, woman, joiner, girl
+      "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d"
+      "\xf0\x9f\x91\xa7";
+  const struct {
+    std::string artist, title, shown;
+  } cases[] = {
+      {times(40, alpha), times(40, beta),
+       times(40, alpha) + " -- " + times(31, beta)},
+      {"Band", times(80, script_a), "Band -- " + times(67, script_a)},
+      {times(70, "a"), times(3, e_acute), times(70, "a") + " -- " + e_acute},
+      {times(69, "a"), times(3, family), times(69, "a") + " -- " + times(2, family)},
+      {times(40, "\xe9"), times(40, "\xe8"),
+       times(40, "\xe9") + " -- " + times(31, "\xe8")},
+      {"Short", "One", "Short -- One"},
+  };
+  std::string data, kti, page;
+  int a = 0;
+  for (const auto &c : cases) {
+    kti += key_line("k", 0, ++a, static_cast<long>(data.size()));
+    data += c.artist + "|" + c.title + "|cd|1|x\n";
+    page += std::to_string(a) + ". " + c.shown + "\n";
+  }
+  ScratchDir dir;
+  write_one_file(dir, data, kti + key_line("", 0, a, 0));
+  ::Run r = run_program(ALBUMS_BIN, {"cat.mst"}, "b\n1\nq\nq\nX\ny\n",
+                        dir.path());
+  EXPECT_EQ(browsed(r.out), "1. rock.dat\n" + kPrompt + page + kPrompt +
+                                "1. rock.dat\n" + kPrompt);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(Browse, IndexLinesThatPlaceNoAlbumProperly) {
   ScratchDir dir;
   std::string data = "A|One|cd|1|x\n c|1:00\nOnlyOneField\nThree|Third|cd|3|z\n";

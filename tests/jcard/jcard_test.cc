@@ -8,8 +8,10 @@
 #include <set>
 #include <stdlib.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 #include "session.h"
 
@@ -294,6 +296,18 @@ TEST_F(Jcard, EveryTextOfTheLabelIsOnItsCard) {
            "Side A 07:07", "1. Slow Pilot 03:58", "2. Hail in July 03:09",
            "Side B 04:22", "1. Kindling 04:22", "2. Neon Heron\n"})
     EXPECT_NE(t.find(s), std::string::npos) << s << " missing from: " << t;
+}
+
+// Started by nohup, jcard keeps the hangups it is sent ignored: the card
+// is written whole and no temporary file is left.
+TEST_F(Jcard, AHangupIgnoredAtStartStaysIgnored) {
+  dir.write("tape.cas", kTape);
+  ::Run r = run_hung_up(JCARD_BIN, {"tape.cas"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "2 cards written to tape.pdf\n");
+  EXPECT_EQ(info("tape.pdf", "Pages"), "1");
+  EXPECT_EQ(files(), (std::set<std::string>{"tape.cas", "tape.pdf"}));
 }
 
 TEST_F(Jcard, LetterSheetsHoldTwoCardsEach) {
@@ -903,6 +917,43 @@ TEST_F(Jcard, CharacterNoFontHasIsNamedOncePerLine) {
   EXPECT_EQ(info("pua.pdf", "Pages"), "1");
 }
 
+// A PNG of width by height black pixels of one bit each: kilobytes that
+// decode to gigabytes.
+std::string huge_png(uint32_t width, uint32_t height) {
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string &type, const std::string &data) {
+    std::string body = type + data;
+    return be32(static_cast<uint32_t>(data.size())) + body +
+           be32(static_cast<uint32_t>(
+               crc32(0, reinterpret_cast<const Bytef *>(body.data()),
+                     static_cast<uInt>(body.size()))));
+  };
+  // Each row: filter type 0, then width bits of zero.
+  std::string row((width + 7) / 8 + 1, '\0');
+  std::string idat;
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  unsigned char out[65536];
+  for (uint32_t y = 0; y <= height; y++) {
+    z.next_in = reinterpret_cast<Bytef *>(&row[0]);
+    z.avail_in = y < height ? static_cast<uInt>(row.size()) : 0;
+    int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      z.next_out = out;
+      z.avail_out = sizeof out;
+      deflate(&z, flush);
+      idat.append(reinterpret_cast<char *>(out), sizeof out - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  std::string ihdr = be32(width) + be32(height) + std::string("\1\0\0\0\0", 5);
+  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("IDAT", idat) +
+         chunk("IEND", "");
+}
+
 // A picture of one colour, size dots square, made with ffmpeg.
 void make_picture(const ScratchDir &dir, const std::string &name,
                   const std::string &colour, int size) {
@@ -1196,21 +1247,32 @@ TEST_F(JcardSave, CardsWithoutCoversKeepTheirArtistsAndSayWhy) {
 TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
   tape_from_imports();
   const std::string folder = dir.file("music/cy/Folder.JPG");
-  dir.write("music/cy/Folder.JPG", "not a picture at all");
-  ::Run r = jcard({"tsave.cas"});
-  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
-  EXPECT_EQ(r.err.substr(0, ("jcard: " + folder + ": cannot be read as a "
-                                                   "picture (").size()),
-            "jcard: " + folder + ": cannot be read as a picture (");
-  EXPECT_EQ(r.err.substr(r.err.size() - 21), "); left off the card\n");
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(images("tsave.pdf").size(), 2u);
+  // No picture at all; then a picture whose header is sound but whose
+  // pixels are not, found only when it is decoded for its place: the
+  // mosaic is made again of the two others.
+  std::string broken_pixels = huge_png(64, 64);
+  broken_pixels.replace(broken_pixels.find("IDAT") + 4, 6, "broken");
+  for (const std::string &bytes : {std::string("not a picture at all"),
+                                   broken_pixels}) {
+    dir.write("music/cy/Folder.JPG", bytes);
+    ::Run r = jcard({"tsave.cas"});
+    EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+    EXPECT_EQ(r.err.substr(0, ("jcard: " + folder + ": cannot be read as a "
+                                                     "picture (").size()),
+              "jcard: " + folder + ": cannot be read as a picture (");
+    EXPECT_EQ(r.err.substr(r.err.size() - 21), "); left off the card\n");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.status, 0);
+    std::vector<image> list = images("tsave.pdf");
+    EXPECT_EQ(list.size(), 2u);
+    for (const image &i : list)
+      EXPECT_GE(i.x_ppi, 300);
+  }
 
   // A picture of 100 dots for a cover of 76.5 points (319 dots at 300
   // dpi) prints at 94 dpi, and jcard says so.
   make_picture(dir, "music/cy/Folder.JPG", "0x44aa66", 100);
-  r = jcard({"tsave.cas"});
+  ::Run r = jcard({"tsave.cas"});
   EXPECT_EQ(r.err,
             "jcard: " + folder + ": 100 x 100 pixels print at only 94 dpi\n");
   EXPECT_EQ(images("tsave.pdf").size(), 3u);
@@ -1231,6 +1293,59 @@ TEST_F(JcardSave, TracksOfACdImageFindTheCoverBesideIt) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(images("one.pdf").size(), 1u);
+}
+
+// A picture of more pixels than any cover needs is left out unread, in a
+// folder or in a file's tags, and said with its size; the card is printed.
+TEST_F(JcardSave, PictureOfTooManyPixelsIsLeftOutUndecoded) {
+  one_album_tape();
+  dir.write("huge.png", huge_png(20000, 20000));
+  ASSERT_LT(dir.read("huge.png").size(), 100000u);
+  const std::string too_large =
+      ": 20000 x 20000 pixels, too large for a cover picture; left off the "
+      "card\n";
+  // In the folder as its cover, then embedded in the first file.
+  make_track(dir, "m/1/01.flac", "Juniper Static", "Glasshouse", 1, "Hum", "");
+  dir.write("m/1/cover.png", dir.read("huge.png"));
+  ::Run r = jcard({"one.cas"});
+  EXPECT_EQ(r.err, "jcard: " + dir.file("m/1/cover.png") + too_large);
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("one.pdf").size(), 0u);
+  ASSERT_EQ(unlink(dir.file("m/1/cover.png").c_str()), 0);
+  ::Run tag = run_program("/usr/bin/metaflac",
+                          {"--import-picture-from=3||||" + dir.file("huge.png"),
+                           dir.file("m/1/01.flac")},
+                          "", dir.path());
+  ASSERT_EQ(tag.status, 0) << tag.err;
+  r = jcard({"one.cas"});
+  EXPECT_EQ(r.err,
+            "jcard: " + dir.file("m/1/01.flac") + " (embedded cover)" + too_large);
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("one.pdf").size(), 0u);
+}
+
+// A FIFO in the place of a file jcard reads is not read, so nothing waits
+// for a writer: an audio file whose tags would give the cover (the
+// folder's picture is taken), the import record (no covers, said).
+TEST_F(JcardSave, FifoInAFilesPlaceIsPassedOver) {
+  one_album_tape();
+  make_picture(dir, "m/1/cover.jpg", "0x3366aa", 700);
+  ASSERT_EQ(mkfifo(dir.file("m/1/01.flac").c_str(), 0644), 0);
+  ::Run r = jcard({"one.cas"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("one.pdf").size(), 1u);
+
+  ASSERT_EQ(rename(dir.file("x.imp").c_str(), dir.file("old.imp").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.file("x.imp").c_str(), 0644), 0);
+  r = jcard({"one.cas"});
+  EXPECT_EQ(r.err, "jcard: x.imp: No such device; the cards have no covers\n");
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("one.pdf").size(), 0u);
 }
 
 TEST_F(JcardSave, LabelThatDisagreesWithItsSaveFileIsPrintedAsItIs) {

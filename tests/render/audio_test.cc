@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include "decoder.h"
 #include "tape_fixture.h"
 
 namespace {
@@ -15,6 +19,48 @@ namespace {
 using audio::Pcm;
 
 const long R = 44100;
+
+// The decoder reads a file only when it is a regular one, and reads the
+// file it checked: a FIFO in a file's place (put there after the files
+// were checked) is refused at once, not waited on, as is a folder.
+TEST(DecodeFile, ReadsOnlyRegularFiles) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo(dir.file("fifo.flac").c_str(), 0644), 0);
+  dir.write("folder.wav/x", "");
+  dir.write("tone.wav", audio::wav_bytes(audio::tone(440, 1, R, 1, -20)));
+  const struct {
+    const char *name;
+    int status;  // of the child: 0 decoded a second, 1 refused with why
+    const char *why;
+  } cases[] = {
+      {"fifo.flac", 1, "No such device"},
+      {"folder.wav", 1, "Is a directory"},
+      {"tone.wav", 0, ""},
+  };
+  for (const auto &c : cases) {
+    // In a child, so that a decoder waiting for a writer fails the case
+    // instead of stopping the tests.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(20);
+      std::string why;
+      long frames = 0;
+      bool ok = decode_file(dir.file(c.name).c_str(),
+                            [&](const float *, long n) {
+                              frames += n;
+                              return true;
+                            },
+                            &why);
+      _exit(ok ? (frames == R ? 0 : 3) : why == c.why ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal "
+                                   << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name;
+  }
+}
 
 TEST_F(RenderTape, SideAudioHasLeaderCutsAndGapsInPlace) {
   save({{"", "", {low, high}}});
@@ -74,7 +120,8 @@ TEST_F(RenderTape, EveryImportedFormatIsDecoded) {
   const double freqs[] = {300, 500, 700, 900, 1100};
   tape::Kept album{"Formats", "Tone Band~Nora", {}};
   std::vector<tape::Entry> entries;
-  std::string rec = std::string(tape::kRecordHead) +
+  std::string rec = std::string(tape::kRecordHead) + "R|" + dir.path() +
+                    "\n" +
                     tape::rec_album("cd.dat", 1, "Tone Band~Nora", "Formats");
   for (int i = 0; i < 5; i++) {
     std::string wav = "src" + std::to_string(i) + ".wav";

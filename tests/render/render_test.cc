@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "tape_fixture.h"
@@ -245,6 +246,14 @@ TEST_F(Refusals, NothingWritten) {
        "albums-render: cat.imp: line 8: album or cut number is not a number "
        "from 1\n",
        {}},
+      // Not read, so nothing waits for a writer.
+      {"record a FIFO",
+       [](RenderTape &t) {
+         t.save({{"", "", {t.low}}});
+         remove(t.dir.file("cat.imp").c_str());
+         mkfifo(t.dir.file("cat.imp").c_str(), 0644);
+       },
+       {"t.dmp"}, 1, "albums-render: cat.imp: No such device\n", {}},
   };
   for (const Refusal &c : cases)
     check(c);
@@ -308,6 +317,25 @@ TEST_F(Refusals, MissingCutDropsItsSide) {
        "albums-render: files are gone since the import: run albums-import "
        "cat.mst (naming the folder they moved to, if they moved), then "
        "render again\n",
+       {}},
+      // A cut line that names a file outside the record's folders was not
+      // written by the importer: the file is not read, even one that is
+      // there.
+      {"file outside the imported folders",
+       [](RenderTape &t) {
+         const std::pair<std::string, std::string> moved[] = {
+             {t.dir.file("low.wav"), t.dir.file("sub/../low.wav")},
+             {t.dir.file("high.flac"), "/etc/hostname"}};
+         for (const auto &m : moved)
+           t.record.replace(t.record.find(m.first), m.first.size(), m.second);
+         t.dir.write("sub/x", "");
+         t.save({{"", "", {t.low}}, {"", "", {t.high}}});
+       },
+       {"t.dmp"}, 2,
+       "albums-render: side 1, cut 1 (Low): its file is outside the imported "
+       "folders: @/sub/../low.wav\n"
+       "albums-render: side 2, cut 1 (High): its file is outside the "
+       "imported folders: /etc/hostname\n",
        {}},
       {"cut typed in by hand on an imported album",
        [](RenderTape &t) {

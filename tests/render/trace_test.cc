@@ -22,6 +22,7 @@ class Trace : public ::testing::Test {
     keep_album(1, "Twins", "Same Band~Friend", {"Uno", "Dos"});
     tkeep = 2;
     tcuts = 4;
+    rec.folders = {"/m"};
     rec.albums = {album("a.dat", 1), album("b.dat", 7)};
     rec.cuts = {cut("a.dat", 1, 1, 1000, "One", "/m/a1.flac"),
                 cut("a.dat", 1, 2, 2000, "Two", "/m/a2.flac"),
@@ -138,6 +139,41 @@ TEST_F(Trace, FirstCutThatNoLongerTracesIsNamed) {
   EXPECT_EQ(first_untraced(trace_sides(rec)),
             "side 2, cut 3 (Uno) no longer traces to its file: its album was "
             "not imported");
+}
+
+// A cut line is followed only to a file below a folder of the record, by
+// a plain name: the importer writes no other, and nothing else is read.
+TEST_F(Trace, OnlyAFileBelowARecordFolderIsTraced) {
+  const struct {
+    const char *folder, *path;
+    bool traced;
+  } cases[] = {
+      {"/m", "/m/b1.flac", true},
+      {"/m", "/m/sub/b1.flac", true},
+      {"/", "/b1.flac", true},
+      {"ex", "ex/b1.flac", true},  // a record made by hand, from here
+      {"/m", "/m/../etc/b1.flac", false},
+      {"/m", "/m/./b1.flac", false},
+      {"/m", "/m//b1.flac", false},
+      {"/m", "/mx/b1.flac", false},
+      {"/m", "/m", false},
+      {"/m", "m/b1.flac", false},
+      {"/m/..", "/m/../b1.flac", false},
+      {"ex", "/ex/b1.flac", false},
+  };
+  place(1, 1, 0, "Uno");
+  for (const auto &c : cases) {
+    rec.folders = {c.folder};
+    rec.cuts[2].path = c.path;
+    std::vector<side_plan> plans = trace_sides(rec);
+    ASSERT_EQ(plans.size(), 1u);
+    const side_cut &sc = plans[0].cuts[0];
+    EXPECT_EQ(sc.path, c.traced ? c.path : "") << c.path;
+    EXPECT_EQ(sc.why, c.traced ? ""
+                               : std::string("its file is outside the imported "
+                                             "folders: ") + c.path)
+        << c.path;
+  }
 }
 
 }  // namespace
