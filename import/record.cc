@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "open_in.h"
@@ -248,10 +249,15 @@ bool read_master_record(const std::string &master, Record *rec,
   }
   // The importer writes absolute names; a record made by hand (such as
   // the example beside the sample catalogue) may name its folders and
-  // files from its own folder, wherever it is copied.
+  // files from its own folder, wherever it is copied.  That folder is
+  // taken whole, without "." or "..", so the names stay plain.
   size_t slash = name.rfind('/');
-  if (slash != std::string::npos) {
-    std::string here = name.substr(0, slash + 1);
+  char *real = slash == std::string::npos
+                   ? nullptr
+                   : realpath(name.substr(0, slash + 1).c_str(), nullptr);
+  if (real != nullptr) {
+    std::string here = std::string(real) + (real[1] != '\0' ? "/" : "");
+    free(real);
     for (std::string &f : rec->folders)
       if (f[0] != '/')
         f.insert(0, here);
