@@ -243,11 +243,16 @@ void latin1_frames(TagLib::File *f, TagLib::PropertyMap *pm) {
     return;
   if (version == 3 && header.unsynchronisation())
     body = TagLib::ID3v2::SynchData::decode(body);
-  unsigned at = 0;
+  // The extended header's size is the file's word: a tag whose frames
+  // would start past its end has none to read.
+  unsigned long long start = 0;
   if (header.extendedHeader() && body.size() >= 4)
-    at = version == 4 ? TagLib::ID3v2::SynchData::toUInt(body.mid(0, 4))
-                      : body.toUInt(0U, true) + 4;
-  while (at + 10 <= body.size() && body[at] != '\0') {
+    start = version == 4 ? TagLib::ID3v2::SynchData::toUInt(body.mid(0, 4))
+                         : body.toUInt(0U, true) + 4ULL;
+  if (start > body.size())
+    return;
+  unsigned at = static_cast<unsigned>(start);
+  while (body.size() - at >= 10 && body[at] != '\0') {
     TagLib::ByteVector id = body.mid(at, 4);
     unsigned size = version == 4
                         ? TagLib::ID3v2::SynchData::toUInt(body.mid(at + 4, 4))

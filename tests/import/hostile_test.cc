@@ -1,0 +1,67 @@
+// albums-import on files made to break it, as a folder from someone else
+// may hold them: each file is refused or read for what it is, and never
+// crashes, hangs or sends the import outside the catalogue's folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio.h"
+#include "session.h"
+
+namespace {
+
+std::string be32(unsigned long v) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8)
+    s += static_cast<char>((v >> shift) & 0xFF);
+  return s;
+}
+
+// An ID3v2 tag of version (3 or 4) whose extended header claims ext_size
+// bytes, then a TIT2 frame, before the MPEG audio of mp3.
+std::string with_extended_header(int version, unsigned long ext_size,
+                                 const std::string &mp3) {
+  // Latin-1 in a frame that claims UTF-8: the importer's own reader,
+  // not the tag library, reads it.
+  std::string title = "\x03" "Caf\xe9";
+  std::string body = be32(ext_size) +
+                     (version == 3 ? std::string(6, '\0') : std::string("\x01\x00", 2)) +
+                     "TIT2" + be32(title.size()) + std::string(2, '\0') + title;
+  size_t n = body.size();
+  std::string head = std::string("ID3") + static_cast<char>(version) + '\0' +
+                     '\x40' + static_cast<char>((n >> 21) & 0x7F) +
+                     static_cast<char>((n >> 14) & 0x7F) +
+                     static_cast<char>((n >> 7) & 0x7F) +
+                     static_cast<char>(n & 0x7F);
+  return head + body + mp3;
+}
+
+// An extended header that says it ends far past the tag (near 2^32) is
+// no frame to read: the file is imported as the tag library reads it.
+// One of the right size is read past to the frames.
+TEST(Hostile, AnId3ExtendedHeaderPastTheTagIsNotFollowed) {
+  const struct {
+    int version;
+    unsigned long ext_size;
+    const char *title;
+  } cases[] = {
+      {3, 6, "Caf\xc3\xa9"}, {4, 6, "Caf\xc3\xa9"},
+      {3, 0xFFFFFFF8UL, "a"}, {4, 0xFFFFFFF8UL, "a"}, {3, 0x7FFFFFF0UL, "a"}, {4, 0x0FFFFFFFUL, "a"},
+  };
+  for (const auto &c : cases) {
+    ScratchDir dir;
+    make_audio(dir, "lib/a.mp3", Kind::MP3);
+    dir.write("lib/a.mp3",
+              with_extended_header(c.version, c.ext_size, dir.read("lib/a.mp3")));
+    ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+    const std::string said =
+        "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 file in 1 folder\n";
+    EXPECT_EQ(r.err.substr(0, said.size()), said) << c.version << " " << c.ext_size;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("music-import-01.dat"),
+              std::string("Unknown Artist|lib||MP3|.\n ") + c.title + "|0:01\n");
+  }
+}
+
+}  // namespace
