@@ -220,7 +220,17 @@ void parse_args(int argc, char **argv, Import *im) {
 
 void full_record(Import *im) {
   std::string why;
-  if (!parse_record(im->rec_text, &im->old, &why))
+  bool read = parse_record(im->rec_text, &im->old, &why, true);
+  // The importer's own lines too: a number out of the range it writes
+  // would be used in sums and lengths.
+  Track t;
+  for (const RecordOther &o : im->old.others)
+    if (read && o.kind == "F" && !parse_cache_line(o.rest, &t)) {
+      why = "line " + std::to_string(o.line) +
+            ": file line is not as the importer writes it";
+      read = false;
+    }
+  if (!read)
     die(shown(im->rec_path) + ": " + why +
         "; move it away to import anew (its data files stay as typed by hand)");
   im->parsed = true;

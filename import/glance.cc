@@ -100,6 +100,8 @@ bool glance_record(const std::string &text, Glance *g) {
         g->folders.emplace_back(rest);
         break;
       case 'D':
+        if (!importer_data_name(std::string(rest)))
+          return false;
         g->data_files.emplace_back(rest);
         break;
       case 'A':
@@ -111,6 +113,8 @@ bool glance_record(const std::string &text, Glance *g) {
             !skip_fields(&rest, 1) || !number(&rest, &c) ||
             !skip_fields(&rest, 8) || rest.empty())
           return false;
+        if (c > 2147483647LL)
+          return false;  // not written so: the full reader says so
         f.length_ms = static_cast<long>(c);
         f.path = rest;
         g->files.push_back(f);

@@ -3,6 +3,8 @@
 // crashes, hangs or sends the import outside the catalogue's folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,55 @@ TEST(Hostile, AnId3ExtendedHeaderPastTheTagIsNotFollowed) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(dir.read("music-import-01.dat"),
               std::string("Unknown Artist|lib||MP3|.\n ") + c.title + "|0:01\n");
+  }
+}
+
+// A record changed by hand or by someone else: a line that the importer
+// would not write is refused with its number, and nothing is written,
+// least of all outside the catalogue's folder.
+TEST(Hostile, ARecordLineTheImporterWouldNotWriteIsRefused) {
+  // "@" stands for the test's folder.
+  const struct {
+    std::string from, to;
+    const char *why;
+  } cases[] = {
+      {"D|music-import-01.dat\n", "D|../victim.txt\n",
+       "line 3: not a data file name the importer writes"},
+      {"D|music-import-01.dat\n", "D|@/victim.txt\n",
+       "line 3: not a data file name the importer writes"},
+      {"|AIFF|1200|", "|AIFF|9223372036854775000|",
+       "line 7: file line is not as the importer writes it"},
+      {"|AIFF|1200|", "|AIFF|2147483648|",
+       "line 7: file line is not as the importer writes it"},
+  };
+  for (const auto &c : cases) {
+    ScratchDir dir;
+    make_audio(dir, "lib/a.aiff", Kind::AIFF);
+    ASSERT_EQ(mkdir(dir.file("cat").c_str(), 0755), 0);
+    ASSERT_EQ(run_import(dir, {"-q", "cat/music.mst", "lib"}).status, 0);
+    dir.write("victim.txt", "mine\n");
+    std::string rec = dir.read("cat/music.imp");
+    std::string to = c.to;
+    if (to.find('@') != std::string::npos)
+      to.replace(to.find('@'), 1, dir.path());
+    ASSERT_NE(rec.find(c.from), std::string::npos);
+    rec.replace(rec.find(c.from), c.from.size(), to);
+    dir.write("cat/music.imp", rec);
+    std::string data = dir.read("cat/music-import-01.dat");
+    // Once as it is, once with a file changed, so that it is read anew.
+    for (bool changed : {false, true}) {
+      if (changed)
+        dir.touch("lib/a.aiff", 10);
+      ::Run r = run_import(dir, {"-q", "cat/music.mst"});
+      EXPECT_EQ(r.err, std::string("albums-import: cat/music.imp: ") + c.why +
+                           "; move it away to import anew (its data files stay as "
+                           "typed by hand)\n")
+          << c.to;
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(dir.read("victim.txt"), "mine\n");
+      EXPECT_EQ(dir.read("cat/music.imp"), rec);
+      EXPECT_EQ(dir.read("cat/music-import-01.dat"), data);
+    }
   }
 }
 
