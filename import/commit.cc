@@ -37,9 +37,15 @@ void hold_signals(int how) {
   sigprocmask(how, &set, nullptr);
 }
 
+// Writes text to the temporary file path, made anew: one left behind, or
+// a link planted there, is removed first, never written through.
 bool write_all(const std::string &path, const std::string &text,
                std::string *why) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW |
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+    *why = path + ": " + strerror(errno);
+    return false;
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW |
                                   O_CLOEXEC, 0666);
   if (fd < 0) {
     *why = path + ": " + strerror(errno);

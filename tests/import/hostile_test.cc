@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -112,6 +113,23 @@ TEST(Hostile, ARecordLineTheImporterWouldNotWriteIsRefused) {
       EXPECT_EQ(dir.read("cat/music.imp"), rec);
       EXPECT_EQ(dir.read("cat/music-import-01.dat"), data);
     }
+  }
+}
+
+// A temporary file's name taken by a hard link to another file: the
+// link is put aside, and the file it shares is not written.
+TEST(Hostile, ALinkPlantedAtATemporaryNameIsNotWrittenThrough) {
+  for (const char *temp : {"music.kar.import-tmp", "music.imp.import-tmp",
+                           "music-import-01.dat.import-tmp"}) {
+    ScratchDir dir;
+    make_audio(dir, "lib/a.aiff", Kind::AIFF);
+    dir.write("victim.txt", "mine\n");
+    ASSERT_EQ(link(dir.file("victim.txt").c_str(), dir.file(temp).c_str()), 0);
+    ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("victim.txt"), "mine\n") << temp;
+    EXPECT_FALSE(dir.exists(temp));
+    EXPECT_EQ(dir.read("music-import-01.dat"), "Unknown Artist|lib||AIFF|.\n a|0:01\n");
   }
 }
 
