@@ -3,6 +3,8 @@
 // crashes, hangs or sends the import outside the catalogue's folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +132,32 @@ TEST(Hostile, ALinkPlantedAtATemporaryNameIsNotWrittenThrough) {
     EXPECT_EQ(dir.read("victim.txt"), "mine\n") << temp;
     EXPECT_FALSE(dir.exists(temp));
     EXPECT_EQ(dir.read("music-import-01.dat"), "Unknown Artist|lib||AIFF|.\n a|0:01\n");
+  }
+}
+
+// music.mst and music.txt share the record, the key files and the data
+// files: an import under either name holds the lock of both.  The test
+// holds what a running import of the other name would.
+TEST(Hostile, TwoMasterNamesOfOneCatalogueShareItsLock) {
+  for (bool recorded : {true, false}) {
+    ScratchDir dir;
+    make_audio(dir, "lib/a.aiff", Kind::AIFF);
+    if (recorded)
+      ASSERT_EQ(run_import(dir, {"-q", "music.mst", "lib"}).status, 0);
+    else
+      dir.write("music.mst", "");  // typed by hand, not yet imported
+    // With no record yet, an import of music.mst holds the folder for it.
+    int fd = open(recorded ? dir.file("music.imp").c_str() : dir.path().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    const char *other = recorded ? "music.txt" : "music.mst";
+    ::Run r = run_import(dir, {"-q", other, "lib"});
+    close(fd);
+    EXPECT_EQ(r.err, std::string("albums-import: ") + other +
+                         ": another import into this catalogue is running\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(dir.exists("music.txt"));
+    EXPECT_EQ(dir.exists("music.imp"), recorded);
   }
 }
 
