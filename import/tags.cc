@@ -40,6 +40,7 @@
 #include "decode.h"
 #include "mp3_length.h"
 #include "mp4_edits.h"
+#include "raw_tags.h"
 #include "text.h"
 
 namespace {
@@ -129,48 +130,6 @@ std::string minutes(long ms) {
   return text;
 }
 
-uint32_t le32(const TagLib::ByteVector &v, unsigned at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(v[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 3])) << 24;
-}
-
-typedef std::map<std::string, std::vector<std::string>> RawComments;
-
-// The entries of a Vorbis comment block whose value is not valid UTF-8,
-// read as Latin-1: TagLib drops them, but such files exist.
-void latin1_entries(const TagLib::ByteVector &block, RawComments *out) {
-  unsigned size = block.size();
-  if (size < 8)
-    return;
-  uint32_t vendor = le32(block, 0);
-  if (vendor > size - 8)
-    return;
-  unsigned at = 4 + vendor;
-  uint32_t count = le32(block, at);
-  at += 4;
-  for (uint32_t i = 0; i < count && size - at >= 4; i++) {
-    uint32_t len = le32(block, at);
-    at += 4;
-    if (len > size - at)
-      return;
-    std::string entry(block.data() + at, len);
-    at += len;
-    size_t eq = entry.find('=');
-    if (eq == std::string::npos)
-      continue;
-    std::string value = entry.substr(eq + 1);
-    if (as_utf8(value) == value)
-      continue;  // valid: TagLib has it
-    std::string name = entry.substr(0, eq);
-    for (char &c : name)
-      if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 'a' + 'A');
-    (*out)[name].push_back(as_utf8(value));
-  }
-}
-
 // The Vorbis comment block of a FLAC, Ogg Vorbis or Opus file, read
 // through TagLib's own file access; empty for other files.
 TagLib::ByteVector comment_block(TagLib::File *f) {
@@ -201,21 +160,17 @@ TagLib::ByteVector comment_block(TagLib::File *f) {
 }
 
 // An M4A's length without the encoder's priming and padding: by the
-// iTunSMPB tag (priming, padding and the count of samples between, in
-// hexadecimal), else by the edit list; TagLib's length counts them.
+// iTunSMPB tag, else by the edit list; TagLib's length counts them, so
+// neither may be longer than it.
 long m4a_length(TagLib::MP4::File *f, const std::string &path, int rate,
                 long length_ms) {
   TagLib::MP4::Tag *tag = f->tag();
   const char *const SMPB = "----:com.apple.iTunes:iTunSMPB";
-  if (tag != nullptr && rate > 0 && tag->contains(SMPB)) {
+  if (tag != nullptr && tag->contains(SMPB)) {
     TagLib::StringList v = tag->item(SMPB).toStringList();
-    unsigned zero, priming, padding;
-    unsigned long long samples;
-    if (!v.isEmpty() &&
-        sscanf(v.front().toCString(), "%x %x %x %llx", &zero, &priming,
-               &padding, &samples) == 4 &&
-        samples > 0 && samples < 1ULL << 40)
-      return static_cast<long>((samples * 1000 + rate / 2) / rate);
+    long tagged = v.isEmpty() ? 0 : smpb_length(v.front().to8Bit(true), rate);
+    if (tagged > 0 && tagged <= length_ms + 1)
+      return tagged;
   }
   long edited;
   if (mp4_edit_length(path, &edited) && edited > 0 && edited <= length_ms + 1)
@@ -224,10 +179,10 @@ long m4a_length(TagLib::MP4::File *f, const std::string &path, int rate,
 }
 
 // The text frames of an MP3's ID3v2.3 or 2.4 tag that claim UTF-8 but
-// hold bytes that are not, read as Latin-1 and put in pm under their
-// property names: TagLib drops their text, but taggers write them.  The
-// tag is read from the file's start, where the importer's files have it.
-void latin1_frames(TagLib::File *f, TagLib::PropertyMap *pm) {
+// hold bytes that are not, put in pm under their property names: TagLib
+// drops their text, but taggers write them.  The tag is read from the
+// file's start, where the importer's files have it.
+void latin1_id3(TagLib::File *f, TagLib::PropertyMap *pm) {
   if (dynamic_cast<TagLib::MPEG::File *>(f) == nullptr)
     return;
   f->seek(0);
@@ -235,75 +190,15 @@ void latin1_frames(TagLib::File *f, TagLib::PropertyMap *pm) {
   if (head.size() != TagLib::ID3v2::Header::size() || !head.startsWith("ID3"))
     return;
   TagLib::ID3v2::Header header(head);
-  const unsigned version = header.majorVersion();
-  if (version != 3 && version != 4)
-    return;  // 2.2 has no UTF-8
-  TagLib::ByteVector body = f->readBlock(header.tagSize());
-  if (body.size() != header.tagSize())
-    return;
-  if (version == 3 && header.unsynchronisation())
-    body = TagLib::ID3v2::SynchData::decode(body);
-  // The extended header's size is the file's word: a tag whose frames
-  // would start past its end has none to read.
-  unsigned long long start = 0;
-  if (header.extendedHeader() && body.size() >= 4)
-    start = version == 4 ? TagLib::ID3v2::SynchData::toUInt(body.mid(0, 4))
-                         : body.toUInt(0U, true) + 4ULL;
-  if (start > body.size())
-    return;
-  unsigned at = static_cast<unsigned>(start);
-  while (body.size() - at >= 10 && body[at] != '\0') {
-    TagLib::ByteVector id = body.mid(at, 4);
-    unsigned size = version == 4
-                        ? TagLib::ID3v2::SynchData::toUInt(body.mid(at + 4, 4))
-                        : body.toUInt(at + 4, true);
-    unsigned char flags = static_cast<unsigned char>(body[at + 9]);
-    at += 10;
-    if (size > body.size() - at)
-      break;
-    TagLib::ByteVector data = body.mid(at, size);
-    at += size;
-    if (id[0] != 'T' || id == "TXXX")
-      continue;
-    if (version == 4) {
-      // Compressed or encrypted; grouping byte, data length indicator,
-      // unsynchronisation of the frame or of the whole tag.
-      if (flags & 0x0C)
-        continue;
-      if (flags & 0x40)
-        data = data.mid(1);
-      if (flags & 0x01)
-        data = data.mid(4);
-      if ((flags & 0x02) || header.unsynchronisation())
-        data = TagLib::ID3v2::SynchData::decode(data);
-    } else {
-      if (flags & 0xC0)
-        continue;
-      if (flags & 0x20)
-        data = data.mid(1);
-    }
-    if (data.size() < 2 || data[0] != 3)
-      continue;
-    std::string bytes(data.data() + 1, data.size() - 1);
-    if (valid_utf8(bytes.data(), bytes.size()))
-      continue;  // TagLib has it
-    std::string text = text_utf8(bytes);
+  TagLib::ByteVector tag = head + f->readBlock(header.tagSize());
+  for (const auto &frame : latin1_frames(std::string(tag.data(), tag.size()))) {
     TagLib::StringList values;
-    size_t from = 0;
-    while (from <= text.size()) {
-      size_t nul = text.find('\0', from);
-      if (nul == std::string::npos)
-        nul = text.size();
-      if (nul > from)
-        values.append(TagLib::String(text.substr(from, nul - from),
-                                     TagLib::String::UTF8));
-      from = nul + 1;
-    }
-    if (values.isEmpty())
-      continue;
-    TagLib::ID3v2::TextIdentificationFrame frame(id, TagLib::String::UTF8);
-    frame.setText(values);
-    TagLib::PropertyMap props = frame.asProperties();
+    for (const std::string &v : frame.second)
+      values.append(TagLib::String(v, TagLib::String::UTF8));
+    TagLib::ID3v2::TextIdentificationFrame text(
+        TagLib::ByteVector(frame.first.data(), 4), TagLib::String::UTF8);
+    text.setText(values);
+    TagLib::PropertyMap props = text.asProperties();
     for (TagLib::PropertyMap::ConstIterator it = props.begin();
          it != props.end(); ++it)
       pm->replace(it->first, it->second);
@@ -372,7 +267,7 @@ bool read_tags(Track *t, std::string *why) {
   }
 
   TagLib::PropertyMap pm = f->properties();
-  latin1_frames(f, &pm);
+  latin1_id3(f, &pm);
   t->album_artists = values(pm, "ALBUMARTIST");
   if (t->album_artists.empty())  // as some taggers spell it
     t->album_artists = values(pm, "ALBUM ARTIST");
@@ -383,7 +278,8 @@ bool read_tags(Track *t, std::string *why) {
   if (t->date.empty())
     t->date = first(pm, "YEAR");
   RawComments raw;
-  latin1_entries(comment_block(f), &raw);
+  TagLib::ByteVector block = comment_block(f);
+  latin1_entries(std::string(block.data(), block.size()), &raw);
   auto fill = [&raw](const char *key, std::vector<std::string> *v) {
     if (v->empty() && raw.count(key) != 0)
       *v = raw[key];

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <taglib/mp4file.h>
+
 #include "audio.h"
 #include "session.h"
 
@@ -159,6 +161,23 @@ TEST(Hostile, TwoMasterNamesOfOneCatalogueShareItsLock) {
     EXPECT_FALSE(dir.exists("music.txt"));
     EXPECT_EQ(dir.exists("music.imp"), recorded);
   }
+}
+
+// An iTunSMPB tag whose sample count is longer than the file lasts is
+// not taken: the file is as long as its container says.
+TEST(Hostile, AnM4aTagLongerThanItsFileIsNotTrusted) {
+  ScratchDir dir;
+  make_audio(dir, "lib/a.m4a", Kind::M4A);
+  {
+    TagLib::MP4::File f(dir.file("lib/a.m4a").c_str());
+    f.tag()->setItem("----:com.apple.iTunes:iTunSMPB",
+                     TagLib::StringList(" 00000000 00000840 00000000 "
+                                        "0000000009B8C000 00000000 00000000"));
+    ASSERT_TRUE(f.save());
+  }
+  ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Unknown Artist|lib||M4A|.\n a|0:01\n");
 }
 
 }  // namespace
