@@ -227,9 +227,14 @@ bool read_tags(Track *t, std::string *why) {
     return false;
   }
   long has_ms, of_ms;
-  if (cut_short(t->path, &has_ms, &of_ms)) {
+  Intact intact = check_intact(t->path, &has_ms, &of_ms);
+  if (intact == Intact::CUT_SHORT) {
     *why = "cut short: it holds " + minutes(has_ms) + " of its " +
            minutes(of_ms);
+    return false;
+  }
+  if (intact == Intact::ABSURD) {
+    *why = "not an audio file it can read";
     return false;
   }
   TagLib::FileRef ref(t->path.c_str(), true,
@@ -263,6 +268,11 @@ bool read_tags(Track *t, std::string *why) {
     t->length_ms = m4a_length(mp4, t->path, props->sampleRate(), t->length_ms);
   if (t->length_ms <= 0 || props->sampleRate() <= 0) {
     *why = "no audio in it";
+    return false;
+  }
+  // What no audio file has: the file's numbers are not to be believed.
+  if (props->sampleRate() < 1000 || t->length_ms > 2147483647L) {
+    *why = "not an audio file it can read";
     return false;
   }
 

@@ -180,4 +180,39 @@ TEST(Hostile, AnM4aTagLongerThanItsFileIsNotTrusted) {
   EXPECT_EQ(dir.read("music-import-01.dat"), "Unknown Artist|lib||M4A|.\n a|0:01\n");
 }
 
+// A header whose rate no audio file has (0.5 Hz, 500 Hz), whole or cut
+// short: a file that cannot be read, not a time made of its numbers.
+TEST(Hostile, ARateNoAudioFileHasIsAFileThatCannotBeRead) {
+  const struct {
+    const char *name;
+    Kind kind;
+    bool cut;
+  } cases[] = {
+      {"a.aiff", Kind::AIFF, false}, {"a.aiff", Kind::AIFF, true},
+      {"a.wav", Kind::WAV, false},   {"a.wav", Kind::WAV, true},
+  };
+  for (const auto &c : cases) {
+    ScratchDir dir;
+    make_audio(dir, "lib/good.wav", Kind::WAV);
+    std::string name = std::string("lib/bad/") + c.name;
+    make_audio(dir, name, c.kind);
+    std::string bytes = dir.read(name);
+    if (c.kind == Kind::AIFF) {
+      // COMM: channels, frames, bits, then the rate as an 80-bit number.
+      size_t rate = bytes.find("COMM") + 16;
+      bytes.replace(rate, 10, std::string("\x3f\xfe\x80\0\0\0\0\0\0\0", 10));
+    } else {
+      bytes.replace(24, 8, std::string("\xf4\x01\0\0\xe8\x03\0\0", 8));
+    }
+    if (c.cut)
+      bytes.resize(bytes.size() / 3);
+    dir.write(name, bytes);
+    ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "albums-import: " + dir.file(name) + ": not an audio file it can read; skipped\n")
+        << c.name << " " << c.cut;
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
 }  // namespace
