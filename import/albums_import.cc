@@ -33,6 +33,7 @@
 #include "group.h"
 #include "index.h"
 #include "master.h"
+#include "open_in.h"
 #include "record.h"
 #include "summary.h"
 #include "tags.h"
@@ -109,10 +110,11 @@ std::string shown(const std::string &path) {
   return s;
 }
 
-// False only when the file exists and cannot be read.
+// False only when the file exists and cannot be read, or is not a
+// regular file (a FIFO would hold the import up): errno says why.
 bool read_file(const std::string &path, std::string *text, bool *exists) {
-  FILE *fp = fopen(path.c_str(), "rb");
-  *exists = fp != nullptr;
+  FILE *fp = open_in(path.c_str());
+  *exists = fp != nullptr || errno != ENOENT;
   text->clear();
   if (fp == nullptr)
     return errno == ENOENT;
@@ -124,7 +126,9 @@ bool read_file(const std::string &path, std::string *text, bool *exists) {
   while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
     text->append(buf, n);
   bool ok = ferror(fp) == 0;
+  int err = errno;
   fclose(fp);
+  errno = err;
   return ok;
 }
 

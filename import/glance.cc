@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "open_in.h"
 #include "record.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool skip_fields(std::string_view *s, int n) {
 
 std::vector<std::string> first_folders(const std::string &path) {
   std::vector<std::string> folders;
-  FILE *fp = fopen(path.c_str(), "rb");
+  FILE *fp = open_in(path.c_str());  // a FIFO would hold the import up
   if (fp == nullptr)
     return folders;
   char *line = nullptr;

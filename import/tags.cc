@@ -6,6 +6,7 @@
 #include "tags.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,12 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2synchdata.h>
 #include <taglib/mp4file.h>
@@ -53,6 +56,22 @@ class QuietListener : public TagLib::DebugListener {
 };
 
 QuietListener quiet;
+
+// Whether a descriptor can be opened again by its name under /proc: the
+// same file, whatever its path names by then.
+bool proc_fd = false;
+
+// TagLib's stream over a file already open, under the file's own name,
+// by whose extension TagLib tells its format.  It closes the descriptor.
+class NamedStream : public TagLib::FileStream {
+ public:
+  NamedStream(int fd, const std::string &name)
+      : TagLib::FileStream(fd, true), name_(name) {}
+  TagLib::FileName name() const override { return name_.c_str(); }
+
+ private:
+  std::string name_;
+};
 
 const char *format_of(TagLib::File *f) {
   if (dynamic_cast<TagLib::MPEG::File *>(f) != nullptr)
@@ -209,25 +228,43 @@ void latin1_id3(TagLib::File *f, TagLib::PropertyMap *pm) {
 
 void tags_init() {
   TagLib::setDebugListener(&quiet);
+  proc_fd = access("/proc/self/fd", F_OK) == 0;
   mp3_length_init();
 }
 
 bool read_tags(Track *t, std::string *why) {
   // TagLib says only that it failed; the system says why a file cannot
-  // be opened.  O_NONBLOCK: a FIFO put in place after the scan must not
-  // stop the import.
+  // be opened.  O_NONBLOCK, then a look at what was opened: a FIFO put in
+  // place after the walk must not stop the import.
   int fd = open(t->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *why = std::string("cannot open: ") + strerror(errno);
     return false;
   }
-  close(fd);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *why = "not a regular file";
+    return false;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags != -1)
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::unique_ptr<NamedStream> stream(new NamedStream(fd, t->path));
+  if (!stream->isOpen()) {
+    *why = std::string("cannot open: ") + strerror(errno);
+    close(fd);
+    return false;
+  }
   if (t->size == 0) {
     *why = "empty file";
     return false;
   }
+  // The readers that take a name are given the descriptor's.
+  const std::string same = proc_fd ? "/proc/self/fd/" + std::to_string(fd)
+                                   : t->path;
   long has_ms, of_ms;
-  Intact intact = check_intact(t->path, &has_ms, &of_ms);
+  Intact intact = check_intact(same, &has_ms, &of_ms);
   if (intact == Intact::CUT_SHORT) {
     *why = "cut short: it holds " + minutes(has_ms) + " of its " +
            minutes(of_ms);
@@ -237,8 +274,7 @@ bool read_tags(Track *t, std::string *why) {
     *why = "not an audio file it can read";
     return false;
   }
-  TagLib::FileRef ref(t->path.c_str(), true,
-                      TagLib::AudioProperties::Average);
+  TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Average);
   TagLib::File *f = ref.file();
   if (f == nullptr || !f->isValid()) {
     *why = "not an audio file it can read";
@@ -260,12 +296,12 @@ bool read_tags(Track *t, std::string *why) {
         mpeg->audioProperties()->xingHeader();
     bool scan =
         xing == nullptr || xing->type() != TagLib::MPEG::XingHeader::Xing;
-    if (!mp3_length(t->path, scan, &t->length_ms, why))
+    if (!mp3_length(same, scan, &t->length_ms, why))
       return false;
   }
   TagLib::MP4::File *mp4 = dynamic_cast<TagLib::MP4::File *>(f);
   if (mp4 != nullptr)
-    t->length_ms = m4a_length(mp4, t->path, props->sampleRate(), t->length_ms);
+    t->length_ms = m4a_length(mp4, same, props->sampleRate(), t->length_ms);
   if (t->length_ms <= 0 || props->sampleRate() <= 0) {
     *why = "no audio in it";
     return false;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "audio.h"
 #include "session.h"
+#include "tags.h"
 
 namespace {
 
@@ -213,6 +215,48 @@ TEST(Hostile, ARateNoAudioFileHasIsAFileThatCannotBeRead) {
         << c.name << " " << c.cut;
     EXPECT_EQ(r.status, 2);
   }
+}
+
+// A FIFO where the record or the master file should be: refused at once
+// with the system's word, not waited on.
+TEST(Hostile, AFifoInPlaceOfTheRecordOrMasterFileIsRefused) {
+  for (const char *fifo : {"music.imp", "music.mst"}) {
+    ScratchDir dir;
+    make_audio(dir, "lib/a.wav", Kind::WAV);
+    ASSERT_EQ(mkfifo(dir.file(fifo).c_str(), 0644), 0);
+    ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+    EXPECT_EQ(r.err, std::string("albums-import: ") + fifo + ": No such device\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(dir.exists("music.kar"));
+  }
+}
+
+// An audio file the walk found, put aside for a FIFO before its tags are
+// read: the file is not a regular file any more, said at once.  Read in a
+// child with an alarm, so that a hang ends as a failure.
+TEST(Hostile, AnAudioFileSwappedForAFifoIsNotWaitedOn) {
+  ScratchDir dir;
+  make_audio(dir, "a.wav", Kind::WAV);
+  Track t;
+  t.path = dir.file("a.wav");
+  struct stat st;
+  ASSERT_EQ(stat(t.path.c_str(), &st), 0);
+  t.size = st.st_size;
+  ASSERT_EQ(unlink(t.path.c_str()), 0);
+  ASSERT_EQ(mkfifo(t.path.c_str(), 0644), 0);
+  tags_init();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(10);
+    std::string why;
+    bool read = read_tags(&t, &why);
+    _exit(!read && why == "not a regular file" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
