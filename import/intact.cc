@@ -58,8 +58,8 @@ bool sane(double frames, double rate) {
 // file ends before the chunk does.
 Intact chunk_short(const Reader &r, long long start, long long bytes,
                    long of, long *has_ms, long *of_ms) {
-  if (bytes <= 0 || start + bytes <= r.size)
-    return Intact::WHOLE;
+  if (bytes <= 0 || of <= 0 || start + bytes <= r.size)
+    return Intact::WHOLE;  // whole, or no length promised to hold
   long long held = std::max(0LL, r.size - start);
   *has_ms = static_cast<long>(static_cast<double>(of) * held / bytes);
   *of_ms = of;
@@ -207,6 +207,8 @@ Intact flac_short(const Reader &r, long long off, long *has_ms,
   if (!sane(static_cast<double>(total), rate))
     return Intact::ABSURD;
   long of = ms_of(static_cast<double>(total), rate);
+  if (of <= 0)
+    return Intact::WHOLE;
   long long audio = off + 4;
   bool last = false;
   for (int n = 0; n < 4096 && !last; n++) {
@@ -241,6 +243,8 @@ Intact flac_short(const Reader &r, long long off, long *has_ms,
       if (first < total && first + block >= total)
         return Intact::WHOLE;
       if (later_first >= 0 && later_first == first + block) {
+        if (later_first >= total)
+          return Intact::WHOLE;  // it holds all it promises, and more
         *has_ms = ms_of(static_cast<double>(later_first), rate);
         *of_ms = of;
         return Intact::CUT_SHORT;
