@@ -7,11 +7,12 @@ MAKEFLAGS += --no-print-directory
 
 BUILD = build
 ASAN_BUILD = build-asan
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 MONKEY_SECONDS ?= 60
 
-.PHONY: all deps test demo fuzz monkey clean
+.PHONY: all deps test test-plain test-asan demo install fuzz monkey clean
 
 all: deps
 	cmake -S . -B $(BUILD) >/dev/null
@@ -20,10 +21,20 @@ all: deps
 deps:
 	@sh scripts/install-deps
 
+# Both stages run, and both report, before a failure of either fails
+# the whole.
 test: deps
+	@status=0; \
+	$(MAKE) test-plain || { status=1; echo "make test: the plain stage failed" >&2; }; \
+	$(MAKE) test-asan || { status=1; echo "make test: the sanitizer stage failed" >&2; }; \
+	exit $$status
+
+test-plain: deps
 	cmake -S . -B $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DSANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && \
@@ -33,6 +44,11 @@ test: deps
 
 demo: all
 	@sh scripts/demo
+
+# Installs the programs, albums-reindex, the help file and the man pages
+# under PREFIX (default /usr/local).
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Runs every fuzz target for FUZZ_SECONDS seconds (default 60), JOBS of
 # them at once, with clang and libFuzzer installed first where they are

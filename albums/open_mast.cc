@@ -172,8 +172,8 @@ void open_mast(const char *mast_name) {
 void rebuild_keys(const char *mname) {
   fatal(1, "Index files out of date for mast file %s!\n"
         "Run mkindex to rebuild keys.\n"
-        "Run %s on %s to rebuild and sort them.\n", mname, reindex_command(),
-        mname);
+        "mkindex alone is not enough: run %s %s, which runs mkindex and "
+        "sorts the keys.\n", mname, reindex_command(), mname);
 }
 
 void open_dat(int16_t fnum) {

@@ -183,7 +183,7 @@ void fill_tape() {
   printf("Proposed for side %d: %d cuts for ", tapeside + 1,
          static_cast<int>(fill.size()));
   printf("%s, leaving ", str_time(time));
-  printf("%s\n", str_time(leaving));
+  printf("%s with leader and gaps\n", str_time(leaving));
   for (size_t k = 0; k < fill.size(); k++) {
     const candidate &cand = cands[fill[k]];
     const struct cuts &cut = cuts[keep[cand.rec].ka_beg + cand.cut];

@@ -383,7 +383,7 @@ void choose_folders(Import *im) {
 // and every file the last import wrote or indexed as it left it.
 bool nothing_changed(Import *im) {
   const Glance &g = im->glance;
-  if (!im->glanced || !g.gapless || g.folders != im->roots ||
+  if (!im->glanced || !g.measured || g.folders != im->roots ||
       im->skipped != 0 || im->found.size() != g.files.size() ||
       g.written.empty())
     return false;
@@ -501,11 +501,12 @@ void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
 void read_tracks(Import *im) {
   std::unordered_map<std::string, CacheEntry> cached;
   cached.reserve(im->found.size());
-  bool gapless = false;
+  bool gapless = false, measured = false;
   for (const RecordOther &o : im->old.others) {
     if (o.kind == "F")
       add_cache_entry(o.rest, &cached);
     gapless = gapless || o.kind == "L";
+    measured = measured || (o.kind == "L" && o.rest == LENGTHS_MEASURED);
   }
 
   std::unordered_map<std::string, CacheEntry> moved;
@@ -534,10 +535,14 @@ void read_tracks(Import *im) {
         hit = &m->second;
     }
     // A record without its L line counted the encoder's delay and padding
-    // in the lengths of MP3 and M4A files: they are measured again.
+    // in the lengths of MP3 and M4A files; one without LENGTHS_MEASURED
+    // took some Ogg lengths short and MP3s cut short whole: they are
+    // measured again.
     if (hit != nullptr && hit->size == f.size && hit->mtime == f.mtime &&
         parse_cache_line(*hit->line, &t) &&
-        (gapless || (t.format != "MP3" && t.format != "M4A"))) {
+        (gapless || t.format != "M4A") &&
+        (measured || (t.format != "MP3" && t.format != "Ogg" &&
+                      t.format != "Opus"))) {
       t.path = f.path;
       t.root = f.root;
       im->tracks.push_back(t);
@@ -622,8 +627,8 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
   rec.data_files = names;
   std::vector<std::string> texts = data_texts(albums, names, &rec);
   std::string new_master = new_master_text(lines, owned_before, names, im->type);
-  // The lengths are those without the encoder's delay and padding.
-  rec.others.push_back({"L", "gapless"});
+  // How the lengths were measured.
+  rec.others.push_back({"L", LENGTHS_MEASURED});
   // The files as the walk found them, so that the next import can tell
   // an unchanged library by going through the two lists side by side.
   std::unordered_map<std::string_view, const Track *> by_path;

@@ -10,6 +10,8 @@
 #include "open_in.h"
 #include "record.h"
 
+const char *const LENGTHS_MEASURED = "gapless, Ogg granule, MP3 bytes";
+
 namespace {
 
 // The digits at the start of *s, moved past them and the "|" after.
@@ -136,6 +138,7 @@ bool glance_record(const std::string &text, Glance *g) {
         break;
       case 'L':
         g->gapless = true;
+        g->measured = g->measured || rest == LENGTHS_MEASURED;
         break;
     }
   }

@@ -32,7 +32,15 @@ struct Glance {
   std::vector<GlanceStamp> written;  // W lines
   std::vector<std::string_view> troubles;  // T lines
   bool gapless = false;  // an L line: lengths without encoder delay
+  bool measured = false;  // an L line of LENGTHS_MEASURED
 };
+
+// The text of the L line of a record whose lengths were measured as this
+// importer measures them: MP3 and M4A without their encoder's delay and
+// padding ("gapless", which an earlier import wrote alone), Ogg Vorbis and
+// Opus by their last page, MP3 checked against its Xing frame's byte
+// count.  The files of a record with another are read again.
+extern const char *const LENGTHS_MEASURED;
 
 // The folders the record at path names right after its first line, where
 // the importer writes them: enough to start the walk before the record is

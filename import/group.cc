@@ -1,6 +1,8 @@
 // Album grouping.  An album is one folder (or one set of disc folders),
 // one album title and one album artist; untagged files take their album
-// and artist from the folders they lie in.
+// and artist from the folders they lie in.  Album artists that differ
+// within one folder and title make albums of their own only where the
+// tracks show two albums; else the few are a tag's fault.
 #include "group.h"
 
 #include <algorithm>
@@ -89,14 +91,17 @@ std::string lower(const std::string &s) {
   return out;
 }
 
+// Play order: disc, track number (tracks without one last), file name.
+bool plays_before(const Item *a, const Item *b) {
+  int an = a->number > 0 ? a->number : INT_MAX;
+  int bn = b->number > 0 ? b->number : INT_MAX;
+  return std::tie(a->disc, an, a->name, a->t->path) <
+         std::tie(b->disc, bn, b->name, b->t->path);
+}
+
 Album make_album(std::vector<const Item *> &items, const std::string &artist,
                  const std::string &root) {
-  std::sort(items.begin(), items.end(), [](const Item *a, const Item *b) {
-    int an = a->number > 0 ? a->number : INT_MAX;
-    int bn = b->number > 0 ? b->number : INT_MAX;
-    return std::tie(a->disc, an, a->name, a->t->path) <
-           std::tie(b->disc, bn, b->name, b->t->path);
-  });
+  std::sort(items.begin(), items.end(), plays_before);
   Album al;
   al.artists = artist;
   al.title = items[0]->album;
@@ -130,6 +135,77 @@ Album make_album(std::vector<const Item *> &items, const std::string &artist,
     al.troubles.push_back("missing track numbers");
   if (twice)
     al.troubles.push_back("two tracks with one number");
+  return al;
+}
+
+// Whether the album artists of one folder's tracks of one title, by
+// artist, are those of albums of their own: two of them share a disc and
+// track number, or each has discs of its own.  Otherwise they are one
+// album, and the artists but one are faults of the tags.
+bool albums_apart(
+    const std::map<std::string, std::vector<const Item *>> &by_artist) {
+  std::map<std::pair<int, int>, const std::string *> numbers;
+  std::map<int, const std::string *> discs;
+  bool disc_shared = false;
+  for (const auto &a : by_artist)
+    for (const Item *it : a.second) {
+      if (it->number > 0) {
+        auto n = numbers.emplace(std::make_pair(it->disc, it->number), &a.first);
+        if (*n.first->second != a.first)
+          return true;
+      }
+      auto d = discs.emplace(it->disc, &a.first);
+      disc_shared = disc_shared || *d.first->second != a.first;
+    }
+  return !disc_shared;
+}
+
+// The album artist of one album whose tracks disagree on it: the one most
+// tracks have, of those the one of the track that plays first.
+std::string majority_artist(
+    const std::map<std::string, std::vector<const Item *>> &by_artist) {
+  const std::string *best = nullptr;
+  const Item *best_first = nullptr;
+  for (const auto &a : by_artist) {
+    const Item *first =
+        *std::min_element(a.second.begin(), a.second.end(), plays_before);
+    if (best == nullptr || a.second.size() > by_artist.at(*best).size() ||
+        (a.second.size() == by_artist.at(*best).size() &&
+         plays_before(first, best_first))) {
+      best = &a.first;
+      best_first = first;
+    }
+  }
+  return *best;
+}
+
+// The tracks of by_artist as one album under the majority's artist, each
+// track of another named in its troubles.
+Album merged_album(
+    const std::map<std::string, std::vector<const Item *>> &by_artist,
+    const std::string &root) {
+  std::string artist = majority_artist(by_artist);
+  std::vector<const Item *> all;
+  for (const auto &a : by_artist)
+    all.insert(all.end(), a.second.begin(), a.second.end());
+  Album al = make_album(all, artist, root);
+  std::map<const Item *, bool> stray;
+  for (const auto &a : by_artist)
+    for (const Item *it : a.second)
+      stray[it] = a.first != artist;
+  std::vector<std::string> strays;
+  for (const Item *it : all) {
+    if (!stray[it])
+      continue;
+    std::string file = mend(it->t->path.substr(
+        std::min(it->t->path.size(), it->dir.size() + 1)));
+    strays.push_back(
+        it->album_artist.empty()
+            ? file + " without album artist taken for \"" + artist + "\""
+            : "album artist \"" + it->album_artist + "\" of " + file +
+                  " taken for \"" + artist + "\"");
+  }
+  al.troubles.insert(al.troubles.begin(), strays.begin(), strays.end());
   return al;
 }
 
@@ -168,8 +244,12 @@ std::vector<Album> group_albums(const std::vector<Track> &tracks,
     for (const Item *it : group)
       by_artist[it->album_artist.empty() ? untagged : it->album_artist]
           .push_back(it);
+    const std::string &root = roots[group[0]->t->root];
+    if (by_artist.size() > 1 && !albums_apart(by_artist)) {
+      albums.push_back(merged_album(by_artist, root));
+      continue;
+    }
     for (auto &a : by_artist) {
-      const std::string &root = roots[a.second[0]->t->root];
       albums.push_back(make_album(a.second, a.first, root));
       if (by_artist.size() > 1)
         albums.back().troubles.insert(albums.back().troubles.begin(),

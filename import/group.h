@@ -25,7 +25,10 @@ struct Album {
   std::string dir;      // the album's folder, absolute
   std::vector<Cut> cuts;
   // What the tags disagreed on and the grouping settled: "mixed album
-  // artists", "missing track numbers", "two tracks with one number".
+  // artists", "missing track numbers", "two tracks with one number", and
+  // each track whose album artist was taken for the album's:
+  // 'album artist "Domna Samiou" of 03.flac taken for "Δόμνα Σαμίου"',
+  // '03.flac without album artist taken for "Kestrel"'.
   std::vector<std::string> troubles;
 };
 

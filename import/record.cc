@@ -220,6 +220,19 @@ bool read_master_record(const std::string &master, Record *rec,
     *rec = Record();
     return false;
   }
+  // The importer writes absolute names; a record made by hand (such as
+  // the example beside the sample catalogue) may name its folders and
+  // files from its own folder, wherever it is copied.
+  size_t slash = name.rfind('/');
+  if (slash != std::string::npos) {
+    std::string here = name.substr(0, slash + 1);
+    for (std::string &f : rec->folders)
+      if (f[0] != '/')
+        f.insert(0, here);
+    for (RecordCut &c : rec->cuts)
+      if (!c.path.empty() && c.path[0] != '/')
+        c.path.insert(0, here);
+  }
   return true;
 }
 

@@ -79,7 +79,8 @@ bool read_record(const std::string &path, Record *rec, std::string *why);
 
 // The record beside a master file.  True with *rec empty when there is
 // none (a catalogue typed by hand); false with *why ("PATH: reason") when
-// it is there but cannot be read.
+// it is there but cannot be read.  Folders and paths that are not
+// absolute are taken from the record's own folder.
 bool read_master_record(const std::string &master, Record *rec,
                         std::string *why);
 

@@ -1,8 +1,8 @@
 // The tag reader, on TagLib: the file's type gives its format, the
 // property map its tags, the audio properties its length.  Where TagLib
 // counts the encoder's delay and padding in the length (MP3, M4A), or
-// only estimates it (MP3 without a Xing header), the length is taken
-// from what the file says of them.
+// only estimates it (MP3 without a Xing header), or misses the last page
+// that gives it (Ogg), the length is taken from what the file says of them.
 #include "tags.h"
 
 #include <fcntl.h>
@@ -43,6 +43,7 @@
 #include "decode.h"
 #include "mp3_length.h"
 #include "mp4_edits.h"
+#include "ogg_length.h"
 #include "raw_tags.h"
 #include "text.h"
 
@@ -298,10 +299,29 @@ bool read_tags(Track *t, std::string *why) {
         xing == nullptr || xing->type() != TagLib::MPEG::XingHeader::Xing;
     if (!mp3_length(same, scan, &t->length_ms, why))
       return false;
+    // The Xing or Info frame counts the bytes of the frames from itself
+    // on: a file that ends before them is cut short, as a scan of the
+    // frames it holds confirms.
+    long held;
+    if (!scan && xing->totalSize() > 0 &&
+        mpeg->length() - mpeg->firstFrameOffset() <
+            static_cast<long>(xing->totalSize()) &&
+        mp3_length(same, true, &held, why) && held < t->length_ms) {
+      *why = "cut short: it holds " + minutes(held) + " of its " +
+             minutes(t->length_ms);
+      return false;
+    }
+    why->clear();
   }
   TagLib::MP4::File *mp4 = dynamic_cast<TagLib::MP4::File *>(f);
   if (mp4 != nullptr)
     t->length_ms = m4a_length(mp4, same, props->sampleRate(), t->length_ms);
+  if (dynamic_cast<TagLib::Ogg::Vorbis::File *>(f) != nullptr ||
+      dynamic_cast<TagLib::Ogg::Opus::File *>(f) != nullptr) {
+    long ms;
+    if (ogg_length(same, &ms))
+      t->length_ms = ms;
+  }
   if (t->length_ms <= 0 || props->sampleRate() <= 0) {
     *why = "no audio in it";
     return false;

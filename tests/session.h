@@ -37,8 +37,10 @@ class ScratchDir {
   std::string path_;
 };
 
-// How long a session may run before it is killed (status 128 + 9).
-const int kSessionSeconds = 30;
+// How long a session may run before it is killed (status 128 + 9): a
+// guard against a hang, not a measure, so it holds on a slow, busy
+// machine under the sanitizers.
+const int kSessionSeconds = 300;
 
 // Runs program with args in folder cwd, feeding input on standard input.
 // A program still running after kSessionSeconds is killed.

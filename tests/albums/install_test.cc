@@ -59,8 +59,29 @@ TEST(Install, InstalledCommandsIndexAndOpenACatalogue) {
   EXPECT_EQ(stale.err,
             "Index files out of date for mast file cat.mst!\n"
             "Run mkindex to rebuild keys.\n"
-            "Run albums-reindex on cat.mst to rebuild and sort them.\n");
+            "mkindex alone is not enough: run albums-reindex cat.mst, which "
+            "runs mkindex and sorts the keys.\n");
   EXPECT_EQ(stale.status, 1);
+}
+
+TEST(Install, MakeInstallPutsEveryFileUnderPrefix) {
+  // What a user types: make install PREFIX=..., from the source folder.
+  ScratchDir dir;
+  const std::string prefix = dir.file("prefix");
+  ::Run inst = run_program(
+      "/usr/bin/env",
+      {"-u", "MAKEFLAGS", "-u", "MFLAGS", "-u", "MAKELEVEL", "make", "-C",
+       SOURCE_DIR, "BUILD=" BUILD_DIR, "PREFIX=" + prefix, "install"},
+      "", dir.path());
+  ASSERT_EQ(inst.status, 0) << inst.out << inst.err;
+  for (const char *prog : {"albums", "mkindex", "albums-reindex", "jcard",
+                           "albums-import", "albums-render"})
+    EXPECT_TRUE(executable(prefix + "/bin/" + prog)) << prog;
+  EXPECT_TRUE(dir.exists("prefix/share/albums/albums.hlp"));
+  for (const char *page : {"albums", "mkindex", "albums-reindex", "jcard",
+                           "albums-import", "albums-render"})
+    EXPECT_TRUE(dir.exists(std::string("prefix/share/man/man1/") + page + ".1"))
+        << page;
 }
 
 }  // namespace

@@ -331,7 +331,8 @@ const Refusal kRefusals[] = {
      },
      "Index files out of date for mast file cat.mst!\n"
      "Run mkindex to rebuild keys.\n"
-     "Run scripts/reindex on cat.mst to rebuild and sort them.\n",
+     "mkindex alone is not enough: run scripts/reindex cat.mst, which runs "
+            "mkindex and sorts the keys.\n",
      1},
     {"DataAsOldAsNewerKeyFile",
      [](const ScratchDir &d) {

@@ -491,7 +491,7 @@ TEST_F(TapeMenu, FillBalanceAndEditSurviveASaveAndLoad) {
       << r.out;
   std::string proposal =
       "1 kept cuts without a time are left out.\n"
-      "Proposed for side 1: 9 cuts for 45:00, leaving 00:00\n";
+      "Proposed for side 1: 9 cuts for 45:00, leaving 00:00 with leader and gaps\n";
   for (int k = 1; k <= 9; k++)
     proposal += "  " + std::to_string(k) + ".  1  " + std::to_string(k) +
                 " 0" + std::to_string(k) + ":00 Cut " + std::to_string(k) + "\n";

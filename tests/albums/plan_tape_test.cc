@@ -39,16 +39,16 @@ TEST_F(FillTape, ExactFillAndItsAnswers) {
     const char *left;   // the side's cuts afterwards
   } cases[] = {
       {600, "\n\ny\n\n\n",
-       kGap + "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n"
+       kGap + "Proposed for side 1: 2 cuts for 10:00, leaving 00:00 with leader and gaps\n"
               "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + kAdd + side_asked,
        "", "B C"},
       {600, "1\n\nn\n",
-       kGap + "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n"
+       kGap + "Proposed for side 1: 2 cuts for 10:00, leaving 00:00 with leader and gaps\n"
               "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + kAdd,
        "", ""},
       // Without a gap 11:30 takes A and B; with one, B and C (below).
       {690, "\n\ny\n\n\n",
-       kGap + "Proposed for side 1: 2 cuts for 11:00, leaving 00:30\n"
+       kGap + "Proposed for side 1: 2 cuts for 11:00, leaving 00:30 with leader and gaps\n"
               "  1.  1  1 06:00 A\n  2.  1  2 05:00 B\n" + kAdd +
            "Enter ARTIST for tape (default Band, ? for `Various')\n"
            "Enter TITLE for tape side (default Trap, ? for `Various')\n",
@@ -56,7 +56,7 @@ TEST_F(FillTape, ExactFillAndItsAnswers) {
       // 31 seconds between A and B make 11:31.
       {690, "\n61\n-1\nx\n 31\ny\n\n\n",
        kGap + kGap + kGap + kGap +
-           "Proposed for side 1: 2 cuts for 10:00, leaving 00:59\n"
+           "Proposed for side 1: 2 cuts for 10:00, leaving 00:59 with leader and gaps\n"
            "  1.  1  2 05:00 B\n  2.  1  3 05:00 C\n" + kAdd + side_asked,
        "Invalid time (61): from 0 to 60 seconds.  Try again.\n"
        "Invalid time (-1): from 0 to 60 seconds.  Try again.\n"
@@ -96,7 +96,7 @@ TEST_F(FillTape, CutsOnASideAndCutsWithoutATimeAreLeftOut) {
   EXPECT_EQ(said.out,
             "Fill side 1 from which kept albums (1 to 2, ENTER for all): " +
                 kGap + "1 kept cuts without a time are left out.\n"
-                "Proposed for side 1: 2 cuts for 11:00, leaving 00:00\n"
+                "Proposed for side 1: 2 cuts for 11:00, leaving 00:00 with leader and gaps\n"
                 "  2.  1  1 06:00 A\n  3.  1  3 05:00 C\n" + kAdd);
   EXPECT_EQ(order(0), "D A C");
   EXPECT_EQ(tapes[0].ts_tape[2].tape_rec, 0);
@@ -118,22 +118,22 @@ TEST_F(FillTape, LeavingCountsLeaderAndGaps) {
   } cases[] = {
       // 4 + 6:00 alone: B and C with their gap would take 10:06.
       {600, 2, 4, false, "\n\ny\n\n\n",
-       "Proposed for side 1: 1 cuts for 06:00, leaving 03:56\n", "A", 2},
+       "Proposed for side 1: 1 cuts for 06:00, leaving 03:56 with leader and gaps\n", "A", 2},
       // 4 + 5:00 + 2 + 5:00 = 10:06 just fits 10:06.
       {606, 2, 4, false, "\n\ny\n\n\n",
-       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n", "B C", 2},
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00 with leader and gaps\n", "B C", 2},
       {610, 2, 4, false, "\n\ny\n\n\n",
-       "Proposed for side 1: 2 cuts for 10:00, leaving 00:04\n", "B C", 2},
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:04 with leader and gaps\n", "B C", 2},
       // The answer 5 counts: 4 + 5:00 + 5 + 5:00 = 10:09.
       {609, 2, 4, false, "\n5\ny\n\n\n",
-       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n", "B C", 5},
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00 with leader and gaps\n", "B C", 5},
       {609, 2, 0, false, "\n0\ny\n\n\n",
-       "Proposed for side 1: 2 cuts for 10:00, leaving 00:09\n", "B C", 0},
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:09 with leader and gaps\n", "B C", 0},
       // After D: 4 + 4:00, then a gap before each added cut.
       {4 + 240 + 2 + 300 + 2 + 300, 2, 4, true, "\n\ny\n",
-       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00\n", "D B C", 2},
+       "Proposed for side 1: 2 cuts for 10:00, leaving 00:00 with leader and gaps\n", "D B C", 2},
       {4 + 240 + 5 + 360, 5, 4, true, "\n\ny\n",
-       "Proposed for side 1: 1 cuts for 06:00, leaving 00:00\n", "D A", 5},
+       "Proposed for side 1: 1 cuts for 06:00, leaving 00:00 with leader and gaps\n", "D A", 5},
   };
   for (auto &c : cases) {
     init();

@@ -2,6 +2,7 @@
 // the catalogue lines the albums become.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,7 @@ TEST(Grouping, RemasterBesideTheOriginalStaysTwoAlbums) {
 TEST(Grouping, DisagreementsAreReported) {
   EXPECT_EQ(troubles_of({
                 {"/m/A/1.flac", "Kestrel", "", "Mixed", "One", 0, 1, false, "FLAC"},
-                {"/m/A/2.flac", "Kestrel feat. Nora", "", "Mixed", "Two", 0, 2, false, "FLAC"},
+                {"/m/A/1b.flac", "Kestrel feat. Nora", "", "Mixed", "Uno", 0, 1, false, "FLAC"},
                 {"/m/B/x.flac", "Kestrel", "", "Loose", "No Number", 0, 0, false, "FLAC"},
                 {"/m/C/1.flac", "Kestrel", "", "Twice", "One", 0, 1, false, "FLAC"},
                 {"/m/C/1b.flac", "Kestrel", "", "Twice", "Also One", 0, 1, false, "FLAC"},
@@ -149,6 +150,75 @@ TEST(Grouping, DisagreementsAreReported) {
             "Mixed: mixed album artists\n"
             "Twice: two tracks with one number\n"
             "Mixed: mixed album artists\n");
+}
+
+TEST(Grouping, AStrayAlbumArtistIsATagFaultInOneAlbum) {
+  // One folder, one title: the album goes under the artist most tracks
+  // have (a tie: the first track's), and each other track is named.
+  struct {
+    std::vector<T> tracks;
+    const char *catalogue;
+    const char *troubles;
+  } cases[] = {
+      {{{"/m/S/1.flac", "Δόμνα Σαμίου", "", "Τραγούδια", "Ένα", 0, 1, false, "FLAC"},
+        {"/m/S/2.flac", "Δόμνα Σαμίου", "", "Τραγούδια", "Δύο", 0, 2, false, "FLAC"},
+        {"/m/S/3.flac", "Domna Samiou", "", "Τραγούδια", "Τρία", 0, 3, false, "FLAC"},
+        {"/m/S/4.flac", "Δόμνα Σαμίου", "", "Τραγούδια", "Τέσσερα", 0, 4, false, "FLAC"}},
+       "Δόμνα Σαμίου|Τραγούδια||FLAC|S\n"
+       " Ένα|1:01\n Δύο|1:01\n Τρία|1:01\n Τέσσερα|1:01\n",
+       "Τραγούδια: album artist \"Domna Samiou\" of 3.flac taken for "
+       "\"Δόμνα Σαμίου\"\n"},
+      // A tie, listed out of order; the stray on the second disc.
+      {{{"/m/K/Set/CD2/1.flac", "Kestrel & Nora", "", "Set", "Three", 0, 1, false, "FLAC"},
+        {"/m/K/Set/CD2/2.flac", "Kestrel", "", "Set", "Four", 0, 2, false, "FLAC"},
+        {"/m/K/Set/CD1/2.flac", "Kestrel & Nora", "", "Set", "Two", 0, 2, false, "FLAC"},
+        {"/m/K/Set/CD1/1.flac", "Kestrel", "", "Set", "One", 0, 1, false, "FLAC"}},
+       "Kestrel|Set||FLAC|K/Set\n"
+       " One|1:01\n Two|1:01\n Three|1:01\n Four|1:01\n",
+       "Set: album artist \"Kestrel & Nora\" of CD1/2.flac taken for "
+       "\"Kestrel\"\nSet: album artist \"Kestrel & Nora\" of CD2/1.flac "
+       "taken for \"Kestrel\"\n"},
+      // No album artist on one track: its own artist is not the album's.
+      {{{"/m/L/1.mp3", "Kestrel", "Kestrel", "Lamp", "One", 0, 1, false, "MP3"},
+        {"/m/L/2.mp3", "", "Nora", "Lamp", "Two", 0, 2, false, "MP3"},
+        {"/m/L/3.mp3", "Kestrel", "Kestrel", "Lamp", "Three", 0, 3, false, "MP3"}},
+       "Kestrel|Lamp||MP3|L\n"
+       " One|1:01\n Two|1:01|Nora\n Three|1:01\n",
+       "Lamp: 2.mp3 without album artist taken for \"Kestrel\"\n"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(catalogue_of(c.tracks), c.catalogue);
+    EXPECT_EQ(troubles_of(c.tracks), c.troubles);
+  }
+}
+
+TEST(Grouping, TwoAlbumsOfOneTitleInOneFolderStayTwo) {
+  // Told apart by a track number both have, or by discs of their own.
+  struct {
+    std::vector<T> tracks;
+    const char *catalogue;
+  } cases[] = {
+      {{{"/m/G/a1.flac", "Kestrel", "", "Greatest Hits", "One", 0, 1, false, "FLAC"},
+        {"/m/G/a2.flac", "Kestrel", "", "Greatest Hits", "Two", 0, 2, false, "FLAC"},
+        {"/m/G/b1.flac", "Juniper", "", "Greatest Hits", "Uno", 0, 1, false, "FLAC"}},
+       "Juniper|Greatest Hits||FLAC|G\n"
+       " Uno|1:01\n"
+       "Kestrel|Greatest Hits||FLAC|G\n"
+       " One|1:01\n Two|1:01\n"},
+      {{{"/m/Live/CD1/1.flac", "Kestrel", "", "Live", "One", 0, 1, false, "FLAC"},
+        {"/m/Live/CD1/2.flac", "Kestrel", "", "Live", "Two", 0, 2, false, "FLAC"},
+        {"/m/Live/CD2/3.flac", "Juniper", "", "Live", "Three", 0, 3, false, "FLAC"}},
+       "Juniper|Live||FLAC|Live\n"
+       " Three|1:01\n"
+       "Kestrel|Live||FLAC|Live\n"
+       " One|1:01\n Two|1:01\n"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(catalogue_of(c.tracks), c.catalogue);
+    std::string troubles = troubles_of(c.tracks);
+    EXPECT_EQ(std::count(troubles.begin(), troubles.end(), '\n'), 2);
+    EXPECT_EQ(troubles.find("taken for"), std::string::npos);
+  }
 }
 
 TEST(Grouping, TrackArtistEqualToAlbumArtistIsNotRepeated) {

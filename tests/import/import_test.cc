@@ -210,14 +210,19 @@ TEST(Formats, AnM4aTimedByItsTagIsTheLengthDecoded) {
 }
 
 TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
+  // The MP3s have a Xing (VBR) or Info (CBR) frame that counts their
+  // bytes.
   struct {
     const char *name;
     Kind kind;
+    int part;  // the file is cut to its size divided by part
     const char *err;
   } cases[] = {
-      {"a.flac", Kind::FLAC, "cut short: it holds 0:03 of its 0:12"},
-      {"a.wav", Kind::WAV, "cut short: it holds 0:06 of its 0:12"},
-      {"a.aiff", Kind::AIFF, "cut short: it holds 0:00 of its 0:01"},
+      {"a.flac", Kind::FLAC, 4, "cut short: it holds 0:03 of its 0:12"},
+      {"a.wav", Kind::WAV, 2, "cut short: it holds 0:06 of its 0:12"},
+      {"a.aiff", Kind::AIFF, 3, "cut short: it holds 0:00 of its 0:01"},
+      {"cbr.mp3", Kind::MP3, 2, "cut short: it holds 0:06 of its 0:12"},
+      {"vbr.mp3", Kind::MP3, 2, "cut short: it holds 0:06 of its 0:12"},
   };
   for (const auto &c : cases) {
     ScratchDir dir;
@@ -236,14 +241,16 @@ TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
       ASSERT_EQ(run_program("/usr/bin/flac", {"-s", "-f", "-o", name, name + ".wav"},
                             "", dir.path()).status, 0);
       unlink(dir.file(name + ".wav").c_str());
+    } else if (std::string(c.name) == "vbr.mp3") {
+      dir.write(name + ".wav", wav_bytes(12));
+      ASSERT_EQ(run_program("/usr/bin/lame", {"--quiet", "-V", "4", name + ".wav", name},
+                            "", dir.path()).status, 0);
+      unlink(dir.file(name + ".wav").c_str());
     } else {
       make_audio(dir, name, c.kind, 12);
     }
     std::string whole = dir.read(name);
-    size_t keep = c.kind == Kind::FLAC ? whole.size() / 4
-                  : c.kind == Kind::WAV ? whole.size() / 2
-                                        : whole.size() / 3;
-    dir.write(name, whole.substr(0, keep));
+    dir.write(name, whole.substr(0, whole.size() / c.part));
     ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
     EXPECT_EQ(r.err, "albums-import: " + dir.file(name) + ": " + c.err +
                          "; skipped\n"
@@ -257,6 +264,20 @@ TEST(BadInput, AFileCutShortIsSkippedWithWhatItHolds) {
     r = run_import(dir, {"-q", "music.mst"});
     EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
   }
+}
+
+TEST(BadInput, AnMp3CutShortWithoutAnInfoFrameIsTimedByWhatItHolds) {
+  // Nothing in the file says how long it was: its frames are counted.
+  ScratchDir dir;
+  make_tagged(dir, "lib/a.mp3", Kind::MP3_NOXING,
+              album_tags("Nora", "Lamp", "Hail", 1), 12);
+  std::string whole = dir.read("lib/a.mp3");
+  dir.write("lib/a.mp3", whole.substr(0, whole.size() / 2));
+  ::Run r = run_import(dir, {"-q", "music.mst", "lib"});
+  EXPECT_EQ(r.err, "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 "
+                   "file in 1 folder\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"), "Nora|Lamp||MP3|.\n Hail|0:06\n");
 }
 
 TEST(Text, TagsAreMendedInTheCatalogue) {
@@ -384,33 +405,42 @@ TEST(Reimport, AddsChangesAndRemovesAndReadsOnlyWhatChanged) {
             " New|0:01\n");
 }
 
-TEST(Reimport, LengthsCountedWithTheEncodersSilenceAreMeasuredAgain) {
-  ScratchDir dir;
-  make_tagged(dir, "lib/1.mp3", Kind::MP3, album_tags("Kestrel", "Alpha", "One", 1), 2.6);
-  make_tagged(dir, "lib/2.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "Two", 2), 2.6);
-  ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
-  long exact = recorded_ms(dir, dir.file("lib/1.mp3"));
-  EXPECT_NEAR(exact, 2600, 1);
-  // The record of an earlier import: no L line, the MP3's delay and
-  // padding counted.
-  std::string rec = dir.read("music.imp");
-  rec.erase(rec.find("L|gapless\n"), 10);
-  size_t at = rec.find("|MP3|" + std::to_string(exact) + "|");
-  ASSERT_NE(at, std::string::npos);
-  rec.replace(at, 10, "|MP3|2638|");
-  dir.write("music.imp", rec);
-  // The FLAC is not read again: its bytes may be anything.
-  std::string path = dir.file("lib/2.flac");
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  dir.write("lib/2.flac", std::string(static_cast<size_t>(st.st_size), 'x'));
-  struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-  ::Run r = run_import(dir, {"music.mst"});
-  EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 2 files in 1 folder\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(recorded_ms(dir, dir.file("lib/1.mp3")), exact);
-  EXPECT_NE(dir.read("music.imp").find("\nL|gapless\n"), std::string::npos);
+TEST(Reimport, LengthsOfAnEarlierMeasureAreMeasuredAgain) {
+  // The L line of an earlier import's record: none when it counted an
+  // MP3's delay and padding, "gapless" when it also took Ogg lengths
+  // from TagLib and an MP3's frame count on trust.
+  for (const char *old_line : {"", "L|gapless\n"}) {
+    ScratchDir dir;
+    make_tagged(dir, "lib/1.mp3", Kind::MP3, album_tags("Kestrel", "Alpha", "One", 1), 2.6);
+    make_tagged(dir, "lib/2.opus", Kind::OPUS, album_tags("Kestrel", "Alpha", "Two", 2), 2.6);
+    make_tagged(dir, "lib/3.flac", Kind::FLAC, album_tags("Kestrel", "Alpha", "Three", 3), 2.6);
+    ASSERT_EQ(run_import(dir, {"music.mst", "lib"}).status, 0);
+    std::string rec = dir.read("music.imp");
+    const std::string measured = "\nL|gapless, Ogg granule, MP3 bytes\n";
+    size_t at = rec.find(measured);
+    ASSERT_NE(at, std::string::npos);
+    rec.replace(at + 1, measured.size() - 1, old_line);
+    // What the earlier import made of the MP3 and the Opus file.
+    for (const char *format : {"|MP3|", "|Opus|"}) {
+      at = rec.find(format + std::string("2600|"));
+      ASSERT_NE(at, std::string::npos) << format;
+      rec.replace(at + strlen(format), 4, "2638");
+    }
+    dir.write("music.imp", rec);
+    // The FLAC is not read again: its bytes may be anything.
+    std::string path = dir.file("lib/3.flac");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    dir.write("lib/3.flac", std::string(static_cast<size_t>(st.st_size), 'x'));
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ::Run r = run_import(dir, {"music.mst"});
+    EXPECT_EQ(r.err, "music.mst: 1 album (0 new, 0 changed, 0 gone) from 3 files in 1 folder\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(recorded_ms(dir, dir.file("lib/1.mp3")), 2600) << old_line;
+    EXPECT_EQ(recorded_ms(dir, dir.file("lib/2.opus")), 2600) << old_line;
+    EXPECT_NE(dir.read("music.imp").find(measured), std::string::npos);
+  }
 }
 
 TEST(Reimport, EditsToTheCatalogueAreNoticedWhenNoAudioFileChanged) {
@@ -569,6 +599,29 @@ TEST(Summary, TwentyDisagreementsAreListedThenACount) {
   EXPECT_EQ(r.status, 0);
   r = run_import(dir, {"music.mst"});  // the same when nothing changed
   EXPECT_EQ(r.err, std::string(expected).replace(expected.find("(22 new"), 7, "(0 new"));
+}
+
+TEST(Summary, AStrayAlbumArtistKeepsTheAlbumWholeAndIsNamed) {
+  // Album artists in Greek letters but one in Latin: one album, the
+  // stray file named, and named again when nothing changed.
+  ScratchDir dir;
+  for (int n = 1; n <= 3; n++) {
+    Tags tags = album_tags("Δόμνα Σαμίου", "Τραγούδια", "Song " + std::to_string(n), n);
+    tags["ALBUMARTIST"] = {n == 2 ? "Domna Samiou" : "Δόμνα Σαμίου"};
+    make_tagged(dir, "lib/Samiou/0" + std::to_string(n) + ".flac", Kind::FLAC, tags);
+  }
+  const std::string expected =
+      "music.mst: 1 album (1 new, 0 changed, 0 gone) from 3 files in 1 folder\n"
+      "  Δόμνα Σαμίου|Τραγούδια (Samiou): album artist \"Domna Samiou\" of "
+      "02.flac taken for \"Δόμνα Σαμίου\"\n";
+  ::Run r = run_import(dir, {"music.mst", "lib"});
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("music-import-01.dat"),
+            "Δόμνα Σαμίου|Τραγούδια||FLAC|Samiou\n"
+            " Song 1|0:01\n Song 2|0:01\n Song 3|0:01\n");
+  r = run_import(dir, {"music.mst"});
+  EXPECT_EQ(r.err, std::string(expected).replace(expected.find("(1 new"), 6, "(0 new"));
 }
 
 TEST(Summary, ProgressOnATerminalOnlyAndNotWithQ) {

@@ -418,7 +418,7 @@ LEADER_SET = re.compile(r"Sides are recorded with (\d+) seconds between "
 ORDER_PROMPT = "Keep the order of the cuts (y or n): "
 FORMAT_PROMPT = "Enter Output Format, or press ENTER for list"
 PROPOSAL = re.compile(r"Proposed for side (\d): (\d+) cuts for (\S+), "
-                      r"leaving (\S+)\n")
+                      r"leaving (\S+) with leader and gaps\n")
 NO_FIT = re.compile(r"No kept cut fits the (\S+) left on side (\d)\.")
 ALBUM_CUT = re.compile(r"^\t *(\d+)\. +(-?\d+):(\d+) (.*)$")
 ALBUM_HEAD = re.compile(r"^\t *(\d+)\. ")

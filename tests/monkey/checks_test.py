@@ -292,10 +292,10 @@ class PlanChecks(unittest.TestCase):
                                  expected)
 
     STALE = "  1.  1  1 04:12 Barometer Falling\n"
-    BOTH = ("Proposed for side 1: 2 cuts for 07:37, leaving 33:03\n"
+    BOTH = ("Proposed for side 1: 2 cuts for 07:37, leaving 33:03 with leader and gaps\n"
             "  2.  1  1 04:05 Northbound Signals\n"
             "  3.  1  2 03:32 Streetcar Static\n")
-    SECOND = ("Proposed for side 1: 1 cuts for 03:32, leaving 37:10\n"
+    SECOND = ("Proposed for side 1: 1 cuts for 03:32, leaving 37:10 with leader and gaps\n"
               "  2.  1  2 03:32 Streetcar Static\n")
 
     def test_fill_proposals(self):
@@ -348,7 +348,7 @@ class PlanChecks(unittest.TestCase):
                   "cuts"])]:
             with self.subTest(cut=cut):
                 out, marks = fill_session(long_cut, "Proposed for side 1: 1 "
-                                          "cuts for 03:32, leaving 01:22\n" +
+                                          "cuts for 03:32, leaving 01:22 with leader and gaps\n" +
                                           cut, kept_cuts=kept)
                 self.assertEqual(signatures(check_plans(out, marks, "plan")),
                                  expected)

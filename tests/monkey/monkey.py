@@ -42,8 +42,8 @@ from checks import (check_labels_result, check_output, check_plans,
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 
-ANSWER_TIMEOUT = 10.0     # seconds albums may take over one answer
-REPLAY_TIMEOUT = 60.0     # seconds for a whole replayed session
+ANSWER_TIMEOUT = 120.0    # hang guard: seconds albums may take over one answer
+REPLAY_TIMEOUT = 600.0    # hang guard: seconds for a whole replayed session
 MASTER = "music.mst"
 SAVE_NAMES = ["one", "two", "day"]
 END_NAME = "end"

@@ -3,7 +3,6 @@
 // loudness matched, the peak limited), every format decoded, and the
 // refusals that leave no partial file.
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -174,17 +173,22 @@ TEST_F(RenderTape, FileCutShortSinceTheImportDropsItsSide) {
 }
 
 TEST_F(RenderTape, AMissingOutputFolderIsRefusedBeforeAnyDecoding) {
-  // Eight minutes to decode twice, a second or more: long enough to tell
-  // from starting the program, even on a loaded machine.
-  dir.write("low.wav", audio::wav_bytes(audio::tone(440, 120, 44100, 2, -12)));
-  save({{"", "", {low, low, low, low}}});
-  auto start = std::chrono::steady_clock::now();
+  // Low's file holds 2 s of the 6 s the import recorded: any decoding
+  // would say so before the folder's refusal.  Only the refusal is said.
+  std::string wav = audio::wav_bytes(audio::tone(440, 6, 44100, 2, -12));
+  dir.write("low.wav", wav.substr(0, 44 + 2 * R * 4));
+  record.replace(record.find("|2000|Low|"), 10, "|6000|Low|");
+  save({{"", "", {low, high}}});
   ::Run r = render({"-a", "-o", "nodir"});
-  double secs = std::chrono::duration<double>(
-                    std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "albums-render: nodir: No such file or directory\n");
-  EXPECT_LT(secs, 0.5);
+  EXPECT_EQ(r.out, "");
+  // The same tape with its folder there reaches the decoding.
+  r = render({"-a"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "albums-render: side 1, cut 1 (Low): decodes to 00:02 of its "
+            "00:06: the file is damaged or cut short\n");
 }
 
 TEST_F(RenderTape, AHangupIgnoredAtStartStaysIgnored) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio_files.h"
+#include "ogg_pages.h"
 #include "decoder.h"
 #include "session.h"
 
@@ -93,30 +94,75 @@ double decoded_ms(const std::string &path) {
 }
 
 TEST(ImportPlanRender, TheImportedLengthIsTheLengthTheRenderDecodes) {
+  // Every format from a tone of 2.6 s.  "exact": the file says what the
+  // encoder added, so the length is 2.6 s to the millisecond; the last
+  // pages of the late Opus and Vorbis files end 1021 to 1023 bytes past a
+  // multiple of 1024, where a search of the file's end in kibibytes
+  // misses them.
   struct {
     const char *name;
-    bool exact;  // the file says what the encoder added
+    bool exact;
   } cases[] = {
-      {"lame.mp3", true},    // a LAME tag: delay and padding
+      {"cbr.mp3", true},     // an Info frame and a LAME tag
+      {"vbr.mp3", true},     // a Xing frame and a LAME tag
       {"plain.mp3", false},  // no Xing header, no LAME tag
       {"edits.m4a", true},   // an edit list
       {"tone.m4a", true},    // an edit list at 8 kHz: padding of 80 ms
       {"pre.opus", true},    // pre-skip and the last page's position
+      {"late1021.opus", true},
+      {"late1022.opus", true},
+      {"late1023.opus", true},
       {"vorbis.ogg", true},
+      {"late1021.ogg", true},
+      {"late1022.ogg", true},
+      {"late1023.ogg", true},
+      {"tail.opus", true},  // an ID3v1 tag after the last page
+      {"cut.opus", false},  // the last page cut: what the others hold
+      {"cut.ogg", false},
       {"whole.flac", true},
+      {"pcm.wav", true},
+      {"pcm.aiff", true},
+      {"pack.wv", true},
   };
   ScratchDir dir;
   dir.write("src.wav", audio::wav_bytes(audio::tone(440, 2.6, 44100, 2, -12)));
+  ASSERT_TRUE(audio::encode(dir, "src.wav", "src.opus"));
+  ASSERT_TRUE(audio::encode(dir, "src.wav", "src.ogg"));
   for (const auto &c : cases) {
     std::string name = c.name, out = "music/" + name;
+    std::string ext = name.substr(name.rfind('.'));
     dir.write(out, "");
-    if (name == "plain.mp3")
-      ASSERT_EQ(run_program("/usr/bin/lame", {"--quiet", "-t", "src.wav", out},
+    if (name == "plain.mp3" || name == "vbr.mp3") {
+      ASSERT_EQ(run_program("/usr/bin/lame",
+                            {"--quiet", name == "plain.mp3" ? "-t" : "-V4",
+                             "src.wav", out},
                             "", dir.path()).status, 0);
-    else if (name == "tone.m4a")
+    } else if (name == "tone.m4a") {
       dir.write(out, source_file("tests/import/fixtures/tone.m4a"));
-    else
+    } else if (name.compare(0, 4, "late") == 0) {
+      std::string late = audio::last_page_past_kib(
+          dir.read("src" + ext), std::atoi(name.c_str() + 4));
+      ASSERT_FALSE(late.empty()) << name;
+      dir.write(out, late);
+    } else if (name.compare(0, 4, "tail") == 0) {
+      dir.write(out, dir.read("src" + ext) + "TAG" + std::string(125, ' '));
+    } else if (name.compare(0, 3, "cut") == 0) {
+      std::string whole = dir.read("src" + ext);
+      dir.write(out, whole.substr(0, whole.size() - 100));
+    } else if (ext == ".wav") {
+      dir.write(out, dir.read("src.wav"));
+    } else if (ext == ".wv") {
+      ASSERT_EQ(run_program("/usr/bin/wavpack",
+                            {"-q", "-y", "src.wav", "-o", out}, "",
+                            dir.path()).status, 0);
+    } else if (ext == ".aiff") {
+      ASSERT_EQ(run_program("/usr/bin/ffmpeg",
+                            {"-nostdin", "-loglevel", "error", "-y", "-i",
+                             "src.wav", out},
+                            "", dir.path()).status, 0);
+    } else {
       ASSERT_TRUE(audio::encode(dir, "src.wav", out)) << name;
+    }
   }
   ::Run r = run_program(IMPORT_BIN, {"-q", "music.mst", "music"}, "",
                         dir.path());

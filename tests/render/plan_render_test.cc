@@ -134,7 +134,7 @@ TEST_F(PlanAndRender, FillLeavesWhatTheRenderLeaves) {
     ::Run p = plan(c.minutes, "g\n\n" + std::to_string(c.leader) + "\nf\n\n" +
                                   std::to_string(c.gap) + "\ny\n\n\n");
     ASSERT_EQ(p.status, 0) << p.err;
-    std::string leaving = between(p.out, ", leaving ", "\n");
+    std::string leaving = between(p.out, ", leaving ", " with leader and gaps\n");
     EXPECT_EQ(leaving, c.leaving) << p.out;
     std::string cuts = between(p.out, "Proposed for side 1: ", " cuts");
 
