@@ -119,7 +119,7 @@ std::vector<char> balance_sides(const std::vector<long> &secs, bool keep_order,
     maxcuts = 63;
   int lo = n - maxcuts > 0 ? n - maxcuts : 0;
   int hi = n < maxcuts ? n : maxcuts;
-  if (lo > hi || total > MAXBALANCE)
+  if (lo > hi || total > MAXSPLIT)
     return {};
   if (keep_order)
     return in_order(secs, total, lo, hi);

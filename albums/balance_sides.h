@@ -5,10 +5,17 @@
 
 #include <vector>
 
-// The longest two sides together may last for a split to be sought, twice
-// the longest time a side holds: the table behind it grows with the
-// seconds.
-enum { MAXBALANCE = 2 * 32767 };
+#include "side_length.h"
+
+enum {
+  // The longest two sides together may last as recorded (side_length) for
+  // a split to be sought, twice the longest time a side holds: the table
+  // behind it grows with the seconds.
+  MAXBALANCE = 2 * 32767,
+  // The most the lengths split may sum to: those of such two sides, each
+  // cut weighed with the gap after it, the last cut's of each side too.
+  MAXSPLIT = MAXBALANCE + 2 * MAXGAP,
+};
 
 // Splits secs (the cuts' lengths in seconds: the first side's cuts, then
 // the second's) between a first and a second side, each holding at most
@@ -19,7 +26,7 @@ enum { MAXBALANCE = 2 * 32767 };
 // the earliest cuts: at the first cut where two differ, the one that puts
 // it on the first side.  Returns for each cut whether it goes on the first
 // side; an empty result when no split keeps both sides within maxcuts or
-// the lengths pass MAXBALANCE together.
+// the lengths pass MAXSPLIT together.
 std::vector<char> balance_sides(const std::vector<long> &secs, bool keep_order,
                                 int maxcuts);
 

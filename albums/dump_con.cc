@@ -468,8 +468,13 @@ int read_config(FILE *fp, const struct config_check *check) {
     fprintf(out, "\nRequest cancelled.\n");
     return 0;
   }
-  if (check->mast_name == nullptr)
+  if (check->mast_name == nullptr) {
     set_text(&mast_name, file_mast.c_str());
+    // A count no catalogue can have stays one that none has.
+    tot_dat = static_cast<int16_t>(ndat >= 0 && ndat <= INT16_MAX ? ndat : -1);
+    tot_albums =
+        static_cast<int16_t>(nalbums >= 0 && nalbums <= INT16_MAX ? nalbums : -1);
+  }
 
   // From here the working set is replaced.  The old keep list goes first,
   // so that none of its cuts stays in the pool beside the loaded ones.

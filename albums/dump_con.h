@@ -26,8 +26,9 @@ void load_config();
 struct config_check {
   // The catalogue the file must belong to: its number of data files and
   // albums and its master file name.  With mast_name null nothing is
-  // compared, and the file's master file name becomes mast_name (for a
-  // program that has no catalogue open).
+  // compared, and the file's master file name, data files and albums
+  // become mast_name, tot_dat and tot_albums (for a program that has no
+  // catalogue open).
   int16_t tot_dat;
   int16_t tot_albums;
   const char *mast_name;

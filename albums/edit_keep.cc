@@ -201,7 +201,7 @@ void write_albums() {
   }
   FILE *fp = fopen(name, open_mode);
   if (fp == nullptr) {
-    eprintf("Unable to open output file %s\n", name);
+    eprintf("%s: Unable to open output file %s\n", Prog, name);
     sys_error(Prog);
     return;
   }

@@ -21,7 +21,7 @@ static long read_line(FILE *infile, char *buf, bool *whole, bool *nul) {
   int c;
   *whole = true;
   *nul = false;
-  while ((c = getc(infile)) != EOF) {
+  while ((c = getc_unlocked(infile)) != EOF) {
     len++;
     if (c == '\n')
       break;
@@ -75,7 +75,9 @@ static bool take_line(char *text, long pos, bool whole, bool nul,
 }
 
 int find_cut(FILE *infile, const char *key, struct key_match *matches,
-             stored_key *keys, int maxmatch) {
+             stored_key *keys, int maxmatch, long *total) {
+  if (total != nullptr)
+    *total = 0;
   if (infile == nullptr || maxmatch <= 0)
     return 0;
   size_t lkey = key_stored_len(key);
@@ -84,6 +86,7 @@ int find_cut(FILE *infile, const char *key, struct key_match *matches,
     return 0;
 
   int nmatch = 0;
+  long count = 0;
   char buf[LINELEN];
   bool whole, nul;
   long len;
@@ -93,10 +96,20 @@ int find_cut(FILE *infile, const char *key, struct key_match *matches,
       break;
     if (cmp > 0)
       continue;
-    if (!take_line(buf, pos, whole, nul, &matches[nmatch], keys[nmatch]))
+    struct key_match m;
+    stored_key k;
+    if (!take_line(buf, pos, whole, nul, &m, k))
       continue;
-    if (++nmatch >= maxmatch)
+    count++;
+    if (nmatch < maxmatch) {
+      matches[nmatch] = m;
+      memcpy(keys[nmatch], k, sizeof k);
+      nmatch++;
+    }
+    if (nmatch >= maxmatch && total == nullptr)
       break;
   }
+  if (total != nullptr)
+    *total = count;
   return nmatch;
 }

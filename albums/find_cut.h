@@ -16,7 +16,9 @@ typedef char stored_key[KEYLEN + 1];
 // number.  The file has no header.  Matching lines that are not key lines
 // (wrong shape, binary bytes, numbers out of range) are reported and
 // skipped.  An unsorted file gives wrong hits, never a hang or an overrun.
+// When total is given, the search goes on past maxmatch and *total is the
+// number of key lines that match in all.
 int find_cut(FILE *infile, const char *key, struct key_match *matches,
-             stored_key *keys, int maxmatch);
+             stored_key *keys, int maxmatch, long *total = nullptr);
 
 #endif

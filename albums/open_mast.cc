@@ -18,6 +18,7 @@
 #include "master_line.h"
 #include "numbers.h"
 #include "open_in.h"
+#include "word_search.h"
 
 FILE *cut_file = nullptr;
 
@@ -238,6 +239,7 @@ void close_catalogue() {
   }
   if (cut_file != nullptr)
     fclose(cut_file);
+  close_word_files();
   art_file = nullptr;
   tit_file = nullptr;
   cut_file = nullptr;

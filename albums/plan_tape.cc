@@ -49,12 +49,13 @@ int ask_gap() {
   return tapegap;
 }
 
-// The seconds the side lasts as recorded, with its cuts as they stand.
-long side_now(const struct tapestat &ts) {
+// The seconds the side lasts as recorded, with its cuts as they stand,
+// gap seconds between two of them.
+long side_now(const struct tapestat &ts, long gap) {
   std::vector<long> secs;
   for (int i = 0; i < ts.ts_num; i++)
     secs.push_back(ts.ts_tape[i].tape_sec);
-  return side_length(secs, tapegap, tapeleader);
+  return side_length(secs, gap, tapeleader);
 }
 
 bool said_yes(const char *prompt) {
@@ -160,7 +161,7 @@ void fill_tape() {
     printf("%d kept cuts without a time are left out.\n", untimed);
 
   struct tapestat &ts = tapes[tapeside];
-  long now = side_now(ts);
+  long now = side_now(ts, gap);
   long room = room_for_cuts(tapelen, now, ts.ts_num, gap, tapeleader);
   std::vector<int> fill = fill_side(secs, room, MAXTAPECUTS - ts.ts_num);
   if (fill.empty()) {
@@ -216,15 +217,16 @@ void balance_tape() {
   // sum of their weights and leader − gap, the same for both sides, so
   // the best split of the weights is the best split of the recorded sides.
   std::vector<long> secs;
-  long total = 0;
-  for (const struct tape &t : seq) {
+  for (const struct tape &t : seq)
     secs.push_back(t.tape_sec + gap);
-    total += t.tape_sec + gap;
-  }
-  std::vector<char> on_first = balance_sides(secs, keep_order, MAXTAPECUTS);
+  // The sides are too long together as they are recorded, with this gap.
+  long together = side_now(a, gap) + side_now(b, gap);
+  std::vector<char> on_first;
+  if (together <= MAXBALANCE)
+    on_first = balance_sides(secs, keep_order, MAXTAPECUTS);
   if (on_first.empty()) {
     eprintf("Sides %d and %d last %s together: too long to balance.\n",
-            first + 1, second + 1, str_time(total));
+            first + 1, second + 1, str_time(together));
     return;
   }
 

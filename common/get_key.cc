@@ -20,7 +20,7 @@ static char outbuf[LINELEN];
 // letter folded first), 0 for a byte that is dropped, END for one that
 // ends the text, or HIGH for a byte above 127, which sends the text to
 // the folding of other scripts.  Key characters are all above HIGH.
-enum { END = 1, HIGH = 2 };
+enum { END = KEY_END, HIGH = KEY_HIGH };
 static unsigned char key_class[256];
 
 void load_key_char() {
@@ -71,13 +71,18 @@ struct key_out {
   int n, max;
   utf8proc_int32_t last;
   bool full;
+  bool vowels;  // the letters form: a, e, i and o are kept too
 };
 
 // Adds an ASCII character by the rule of the key alphabet.
+static bool vowel(unsigned char c) {
+  return c == 'a' || c == 'e' || c == 'i' || c == 'o';
+}
+
 static void put_ascii(struct key_out *k, unsigned char c) {
   if (c >= 'A' && c <= 'Z')
     c = static_cast<unsigned char>(c - 'A' + 'a');
-  if (key_char[c] == 0 || c == k->last)
+  if ((key_char[c] == 0 && !(k->vowels && vowel(c))) || c == k->last)
     return;
   if (k->n + 1 > k->max) {
     k->full = true;
@@ -136,8 +141,9 @@ static void put_folded(struct key_out *k, utf8proc_int32_t cp) {
 // The key of the len bytes at str, valid UTF-8, folded as one text:
 // compatibility forms, case, accents stripped, and what is left composed
 // again (Hangul jamo into syllables).  Written to out with room for max
-// bytes; returns the number written.
-static int fold_text(const char *str, size_t len, char *out, int max) {
+// bytes; returns the number written.  With vowels set, the letters form.
+static int fold_text(const char *str, size_t len, char *out, int max,
+                     bool vowels = false) {
   const utf8proc_uint8_t *bytes =
       reinterpret_cast<const utf8proc_uint8_t *>(str);
   const utf8proc_ssize_t slen = static_cast<utf8proc_ssize_t>(len);
@@ -153,7 +159,7 @@ static int fold_text(const char *str, size_t len, char *out, int max) {
   }
   if (count > 0)
     count = utf8proc_normalize_utf32(cps, count, fold_options);
-  struct key_out k = {out, 0, max, -1, false};
+  struct key_out k = {out, 0, max, -1, false, vowels};
   for (utf8proc_ssize_t i = 0; i < count && !k.full; i++)
     put_folded(&k, cps[i]);
   return k.n;
@@ -257,7 +263,7 @@ static int fold_key(const char *str, size_t len, char *out, int max) {
   }
   const unsigned char *p = reinterpret_cast<const unsigned char *>(str);
   const unsigned char *end = p + len;
-  struct key_out k = {out, 0, max, -1, false};
+  struct key_out k = {out, 0, max, -1, false, false};
   while (p < end && !k.full) {
     utf8proc_int32_t cp = next_char(&p);
     if (cp < 128) {
@@ -361,4 +367,31 @@ void store_key(const char *key, char *out) {
   memcpy(out, key, n);
   memset(out + n, ' ', KEYLEN - n);
   out[KEYLEN] = '\0';
+}
+
+const unsigned char *key_classes() {
+  load_once();
+  return key_class;
+}
+
+int letters_prefix(const char *str, const char *end, char *out, int max) {
+  load_once();
+  const char *stop = str;
+  bool high = false;
+  for (; stop < end && key_class[static_cast<unsigned char>(*stop)] != END;
+       stop++)
+    high |= static_cast<unsigned char>(*stop) > 127;
+  if (max <= 0 || stop == str)
+    return 0;
+  if (!high) {
+    struct key_out k = {out, 0, max, -1, false, true};
+    for (const char *p = str; p < stop && !k.full; p++)
+      put_ascii(&k, static_cast<unsigned char>(*p));
+    return k.n;
+  }
+  size_t len = static_cast<size_t>(stop - str);
+  if (valid_utf8(str, len))
+    return fold_text(str, len, out, max, true);
+  std::string utf8 = text_utf8(str, len);
+  return fold_text(utf8.data(), utf8.size(), out, max, true);
 }

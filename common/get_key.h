@@ -34,6 +34,23 @@ char *get_key(char *str);
 // changed.
 int key_prefix(const char *str, const char *end, char *out, int max);
 
+// Writes into out the first bytes (at most max, whole characters) of the
+// letters form of the text from str to end, which ends as key_prefix's
+// does: its letters and digits folded as a key's are, with the vowels a,
+// e, i and o kept.  A name whose key is empty is stored and found by it,
+// so that a name of vowels alone is not the empty key, which matches
+// everything.  Returns the number of bytes written.
+int letters_prefix(const char *str, const char *end, char *out, int max);
+
+// What each byte is to a key, for readers that walk a text byte by byte:
+// its key character (an upper-case letter folded first), 0 for a byte
+// that is dropped, KEY_END for one that ends a field (zero byte, line
+// feed, carriage return, end-of-file mark, bar), or KEY_HIGH for a byte
+// above 127, whose text takes the folding of other scripts.  Key
+// characters are all above KEY_HIGH.  256 entries.
+enum { KEY_END = 1, KEY_HIGH = 2 };
+const unsigned char *key_classes();
+
 // The number of bytes of key that key lines store and searches compare:
 // all of it, or its first KEYLEN bytes when it is longer, fewer when a
 // character would be cut.

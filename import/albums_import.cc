@@ -29,12 +29,14 @@
 #include "catalogue.h"
 #include "commit.h"
 #include "define.h"
+#include "flac_sheet.h"
 #include "glance.h"
 #include "group.h"
 #include "index.h"
 #include "master.h"
 #include "open_in.h"
 #include "record.h"
+#include "sheets.h"
 #include "summary.h"
 #include "tags.h"
 #include "walk.h"
@@ -176,6 +178,7 @@ struct Import {
   int skipped = 0;
   std::vector<Track> tracks;  // read or remembered, in path order
   std::vector<Track> usable;  // those that go into the catalogue
+  long files = 0;             // the files they come from
 };
 
 void parse_args(int argc, char **argv, Import *im) {
@@ -474,8 +477,13 @@ void read_files(std::vector<Track> *tracks, std::vector<std::string> *errors,
       if (i >= tracks->size())
         return;
       std::string why;
-      if (!read_tags(&(*tracks)[i], &why))
+      Track *t = &(*tracks)[i];
+      bool read = sheet_name(t->path.c_str()) ? read_sheet_file(t, &why)
+                                              : read_tags(t, &why);
+      if (!read)
         (*errors)[i] = why.empty() ? "cannot read" : why;
+      else if (!sheet_name(t->path.c_str()))
+        read_flac_sheet(t);
       done++;
     }
   };
@@ -508,6 +516,7 @@ void read_tracks(Import *im) {
     gapless = gapless || o.kind == "L";
     measured = measured || (o.kind == "L" && o.rest == LENGTHS_MEASURED);
   }
+  SheetMemory sheets = remembered_sheets(im->old.others);
 
   std::unordered_map<std::string, CacheEntry> moved;
   bool moved_made = false;
@@ -542,7 +551,8 @@ void read_tracks(Import *im) {
         parse_cache_line(*hit->line, &t) &&
         (gapless || t.format != "M4A") &&
         (measured || (t.format != "MP3" && t.format != "Ogg" &&
-                      t.format != "Opus"))) {
+                      t.format != "Opus")) &&
+        remember_sheet(sheets, &t)) {
       t.path = f.path;
       t.root = f.root;
       im->tracks.push_back(t);
@@ -568,14 +578,31 @@ void read_tracks(Import *im) {
   }
   std::sort(im->tracks.begin(), im->tracks.end(),
             [](const Track &a, const Track &b) { return a.path < b.path; });
-  for (const Track &t : im->tracks) {
+  // A bad sheet is not remembered, so that it is told again.
+  std::vector<Track> cut;
+  std::set<std::string> bad;
+  im->skipped += apply_sheets(im->tracks, &cut, &bad, warn);
+  size_t bad_sheets = 0;  // files that are bad sheets; not imported
+  for (const Track &t : im->tracks)
+    bad_sheets += bad.count(t.path) != 0 && t.format == "CUE";
+  long files = static_cast<long>(im->tracks.size() - bad_sheets);
+  im->tracks.erase(std::remove_if(im->tracks.begin(), im->tracks.end(),
+                                  [&bad](const Track &t) {
+                                    return bad.count(t.path) != 0;
+                                  }),
+                   im->tracks.end());
+  std::set<std::string> too_long;
+  for (const Track &t : cut) {
     if (cut_seconds(t.length_ms) > MAX_CUT_SECONDS) {
-      warn(shown(t.path) + ": longer than 32767 seconds (546:07); skipped");
-      im->skipped++;
+      if (too_long.insert(t.path).second) {
+        warn(shown(t.path) + ": longer than 32767 seconds (546:07); skipped");
+        im->skipped++;
+      }
       continue;
     }
     im->usable.push_back(t);
   }
+  im->files = files - static_cast<long>(too_long.size());
 }
 
 // Writes the catalogue of albums, all or nothing, and says what it did.
@@ -640,6 +667,7 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
     if (it != by_path.end())
       rec.others.push_back({"F", cache_line(*it->second)});
   }
+  sheet_lines(im->tracks, &rec.others);
   Changes changes = album_changes(albums, old, &rec);
   for (const Album &a : albums)
     if (!a.troubles.empty())
@@ -674,7 +702,9 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
   add(im->master, new_master, !im->master_exists);
   const std::pair<const char *, const std::string *> key_files[] = {
       {".kar", &keys.kar}, {".kti", &keys.kti}, {".kcu", &keys.kcu},
-      {".sar", &keys.sar}, {".sti", &keys.sti}, {".scu", &keys.scu}};
+      {".sar", &keys.sar}, {".sti", &keys.sti}, {".scu", &keys.scu},
+      {".kaw", &keys.kaw}, {".ktw", &keys.ktw}, {".kcw", &keys.kcw},
+      {".saw", &keys.saw}, {".stw", &keys.stw}, {".scw", &keys.scw}};
   for (const auto &kf : key_files)
     add(im->base + kf.first, *kf.second, true);
   // The hand-typed data files the keys were made from.
@@ -706,7 +736,7 @@ int write_catalogue(Import *im, const std::vector<Album> &albums) {
 
   fprintf(stderr, "%s\n",
           summary_line(shown(im->master), count, changes,
-                       static_cast<long>(im->usable.size()),
+                       im->files,
                        static_cast<long>(im->roots.size()), im->skipped)
               .c_str());
   std::vector<std::string_view> troubles;
@@ -739,7 +769,7 @@ int main(int argc, char **argv) {
   walk->files(&im.found, &im.skipped, warn,
               [](size_t n) { progress(n, 0, 0); });
   walk.reset();
-  if (nothing_changed(&im)) {
+  if (sheets_known(im.rec_text) && nothing_changed(&im)) {
     end_progress();
     fprintf(stderr, "%s\n",
             summary_line(shown(im.master), static_cast<long>(im.glance.albums),

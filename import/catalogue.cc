@@ -80,6 +80,8 @@ std::vector<std::string> data_texts(const std::vector<Album> &albums,
       rc.length_ms = a.cuts[k].length_ms;
       rc.title = title_written(cl);
       rc.path = a.cuts[k].path;
+      rc.start = a.cuts[k].start;
+      rc.end = a.cuts[k].end;
       rec->cuts.push_back(rc);
     }
   }
@@ -101,6 +103,8 @@ std::string album_print(const Album &a) {
   for (const Cut &c : a.cuts) {
     add(cut_line(c));
     add(c.path);
+    if (c.start > 0 || c.end >= 0)
+      add(std::to_string(c.start) + "-" + std::to_string(c.end));
   }
   char hex[17];
   snprintf(hex, sizeof hex, "%016llx", h);

@@ -91,12 +91,13 @@ std::string lower(const std::string &s) {
   return out;
 }
 
-// Play order: disc, track number (tracks without one last), file name.
+// Play order: disc, track number (tracks without one last), file name,
+// and within one file (the tracks of a CD image) their start.
 bool plays_before(const Item *a, const Item *b) {
   int an = a->number > 0 ? a->number : INT_MAX;
   int bn = b->number > 0 ? b->number : INT_MAX;
-  return std::tie(a->disc, an, a->name, a->t->path) <
-         std::tie(b->disc, bn, b->name, b->t->path);
+  return std::tie(a->disc, an, a->name, a->t->path, a->t->start) <
+         std::tie(b->disc, bn, b->name, b->t->path, b->t->start);
 }
 
 Album make_album(std::vector<const Item *> &items, const std::string &artist,
@@ -129,6 +130,8 @@ Album make_album(std::vector<const Item *> &items, const std::string &artist,
       c.artist = it.artist;
     c.length_ms = it.t->length_ms;
     c.path = it.t->path;
+    c.start = it.t->start;
+    c.end = it.t->end;
     al.cuts.push_back(c);
   }
   if (missing)

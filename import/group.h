@@ -14,6 +14,8 @@ struct Cut {
   std::string artist;  // the cut's own artist, empty when the album's
   long length_ms = 0;
   std::string path;
+  long long start = 0;  // the part of the file, as Track's
+  long long end = -1;
 };
 
 struct Album {

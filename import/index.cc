@@ -74,7 +74,8 @@ void each_master_line(const std::string &master, F f) {
 
 KeyTexts index_catalogue(const std::string &master, const std::string &dir,
                          const std::map<std::string, std::string> &owned) {
-  MemOut art, tit, cut;
+  MemOut art, tit, cut, wart, wtit, wcut;
+  struct word_files words = {wart.fp, wtit.fp, wcut.fp};
   int file_count = 0, rec_count = 0;
   each_master_line(master, [&](char *buf) {
     struct master_line ml;
@@ -89,11 +90,12 @@ KeyTexts index_catalogue(const std::string &master, const std::string &dir,
                                          text.size(), "r");
       found = in == nullptr ? 0
                             : scan_albums(in, ml.name, file_count, art.fp,
-                                          tit.fp, cut.fp);
+                                          tit.fp, cut.fp, &words);
       if (in != nullptr)
         fclose(in);
     } else {
-      found = find_cds(ml.path.c_str(), file_count, art.fp, tit.fp, cut.fp);
+      found = find_cds(ml.path.c_str(), file_count, art.fp, tit.fp, cut.fp,
+                       &words);
     }
     file_count++;
     rec_count += found;
@@ -107,6 +109,12 @@ KeyTexts index_catalogue(const std::string &master, const std::string &dir,
   k.sar = sort_keys(k.kar);
   k.sti = sort_keys(k.kti);
   k.scu = sorted(lines_of(k.kcu));
+  k.kaw = wart.take();
+  k.ktw = wtit.take();
+  k.kcw = wcut.take();
+  k.saw = sorted(lines_of(k.kaw));
+  k.stw = sorted(lines_of(k.ktw));
+  k.scw = sorted(lines_of(k.kcw));
   k.albums = rec_count;
   return k;
 }

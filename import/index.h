@@ -1,7 +1,7 @@
 // Indexing a catalogue in memory as the reindex script does on disk:
 // mkindex's scan of every data file of the master text, then the sorted
 // copies with the trailer first.  Nothing is written; the caller writes
-// the six texts with the rest of the catalogue.
+// the twelve texts with the rest of the catalogue.
 #ifndef IMPORT_INDEX_H
 #define IMPORT_INDEX_H
 
@@ -11,6 +11,8 @@
 struct KeyTexts {
   std::string kar, kti, kcu;  // as mkindex writes them
   std::string sar, sti, scu;  // sorted
+  std::string kaw, ktw, kcw;  // the word keys, as mkindex writes them
+  std::string saw, stw, scw;  // sorted
   int albums = 0;             // the trailer's album count
 };
 

@@ -78,6 +78,42 @@ static bool is_kind(const std::string &kind) {
   return true;
 }
 
+// A sample number, at most 2^40 (more than 200 hours at 44.1 kHz).
+static bool read_sample(const std::string &text, long long *out) {
+  if (text.empty() || text.size() > 13)
+    return false;
+  long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > 1LL << 40)
+    return false;
+  *out = v;
+  return true;
+}
+
+// A P line: the part of its file the cut line just before it is.
+static bool parse_part(const std::string &line, bool after_cut, Record *rec,
+                       std::string *why) {
+  std::vector<std::string> f = split(line, 3);
+  long long start, end = -1;
+  if (f.size() != 3 || !read_sample(f[1], &start) ||
+      (!f[2].empty() && !read_sample(f[2], &end)) ||
+      (end >= 0 && end <= start)) {
+    *why = "part line needs a first sample and a later end";
+    return false;
+  }
+  if (after_cut) {
+    rec->cuts.back().start = start;
+    rec->cuts.back().end = end;
+    return true;
+  }
+  *why = "part line not after a cut line";
+  return false;
+}
+
 // Reads one line after the header; false with *why on a malformed line.
 static bool parse_line(const std::string &line, long number, bool own_names,
                        Record *rec, std::string *why) {
@@ -158,6 +194,7 @@ bool parse_record(const std::string &text, Record *rec, std::string *why,
   size_t at = 0;
   long number = 0;
   std::string line;  // one buffer for all lines: records are large
+  bool after_cut = false;  // the line before was a C line
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos)
@@ -175,9 +212,20 @@ bool parse_record(const std::string &text, Record *rec, std::string *why,
         *why = "line 1: not an import record";
         return false;
       }
-    } else if (!parse_line(line, number, own_names, rec, &what)) {
-      *why = "line " + std::to_string(number) + ": " + what;
-      return false;
+    } else if (line.compare(0, 2, "P|") == 0 || line == "P") {
+      if (!parse_part(line, after_cut, rec, &what)) {
+        *why = "line " + std::to_string(number) + ": " + what;
+        return false;
+      }
+      after_cut = false;
+      continue;
+    } else {
+      size_t cuts = rec->cuts.size();
+      if (!parse_line(line, number, own_names, rec, &what)) {
+        *why = "line " + std::to_string(number) + ": " + what;
+        return false;
+      }
+      after_cut = rec->cuts.size() > cuts;
     }
   }
   if (number == 0) {
@@ -237,9 +285,14 @@ bool read_master_record(const std::string &master, Record *rec,
 }
 
 static std::string cut_line(const RecordCut &c) {
-  return "C|" + c.data_file + "|" + std::to_string(c.album) + "|" +
-         std::to_string(c.cut) + "|" + std::to_string(c.length_ms) + "|" +
-         c.title + "|" + c.path + "\n";
+  std::string line = "C|" + c.data_file + "|" + std::to_string(c.album) +
+                     "|" + std::to_string(c.cut) + "|" +
+                     std::to_string(c.length_ms) + "|" + c.title + "|" +
+                     c.path + "\n";
+  if (c.start > 0 || c.end >= 0)
+    line += "P|" + std::to_string(c.start) + "|" +
+            (c.end >= 0 ? std::to_string(c.end) : std::string()) + "\n";
+  return line;
 }
 
 std::string format_record(const Record &rec) {

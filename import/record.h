@@ -11,7 +11,13 @@
 //   D|data file                               a data file the importer owns
 //   A|data file|album|artists|title           an album line it wrote
 //   C|data file|album|cut|ms|title|path       a cut line and its audio file
-// The path of a C line is everything after its sixth "|".  Lines of other
+//   P|first|end                               the part of that file the cut
+//                                             before it is
+// The path of a C line is everything after its sixth "|".  A P line
+// follows the C line of a cut that is part of its file (a track of a CD
+// image cut by a cue sheet): its first sample and the sample after its
+// last, at 44,100 a second from the file's start; end empty for the
+// file's end.  A cut without one is its whole file.  Lines of other
 // kinds are the importer's own; readers keep them aside or skip them.
 #ifndef IMPORT_RECORD_H
 #define IMPORT_RECORD_H
@@ -36,6 +42,8 @@ struct RecordCut {
   long length_ms = 0;
   std::string title;
   std::string path;  // absolute
+  long long start = 0;  // samples at 44.1 kHz: the part of the file
+  long long end = -1;   // -1: to the file's end
 };
 
 // A line of a kind the reader does not know: its kind and the text after

@@ -25,6 +25,14 @@ struct Track {
   int disc = 0;   // 0 when absent
   int track = 0;  // 0 when absent
   bool compilation = false;
+
+  // A cut of a cue sheet: its part of the file, in samples at 44.1 kHz
+  // from the file's start; end -1 for the file's end.
+  long long start = 0;
+  long long end = -1;
+  // The cue sheet: a ".cue" file's text, or the one an audio file
+  // carries; empty for none.
+  std::string cue;
 };
 
 #endif

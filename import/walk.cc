@@ -24,6 +24,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "sheets.h"
+
 bool audio_name(const char *name) {
   static const char *const exts[] = {
       "flac", "mp3", "mp2", "ogg", "oga", "opus", "spx", "m4a", "m4b",
@@ -39,6 +41,11 @@ bool audio_name(const char *name) {
 }
 
 namespace {
+
+// The files a walk takes: audio files and the cue sheets that cut them.
+bool wanted_name(const char *name) {
+  return audio_name(name) || sheet_name(name);
+}
 
 typedef std::pair<dev_t, ino_t> FileId;
 
@@ -87,7 +94,7 @@ Listing list_folder(const std::string &dir) {
     if (e->d_name[0] == '.')
       continue;
     // A regular file that is not named as music needs no closer look.
-    if (e->d_type == DT_REG && !audio_name(e->d_name))
+    if (e->d_type == DT_REG && !wanted_name(e->d_name))
       continue;
     Entry entry;
     entry.path = prefix + e->d_name;
@@ -102,12 +109,12 @@ Listing list_folder(const std::string &dir) {
     // Relative to the open folder: no lookup from the root each time.
     struct stat st;
     if (fstatat(fd, e->d_name, &st, 0) != 0) {
-      if (!audio_name(e->d_name))
+      if (!wanted_name(e->d_name))
         continue;  // a link to nothing that was not meant to be music
       entry.error = errno;
     } else if (S_ISDIR(st.st_mode)) {
       entry.folder = true;
-    } else if (!S_ISREG(st.st_mode) || !audio_name(e->d_name)) {
+    } else if (!S_ISREG(st.st_mode) || !wanted_name(e->d_name)) {
       continue;  // FIFOs, devices and sockets are never opened
     } else {
       entry.size = st.st_size;

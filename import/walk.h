@@ -42,13 +42,13 @@ class FolderWalk {
   const std::vector<std::string> &roots() const { return roots_; }
 
   // Waits for the walk, calling found now and then with the number of
-  // files found so far, and appends the audio files to *files, in the
-  // order of the roots and, in each folder, of names (its files, then its
-  // subfolders).  Hidden entries (names starting with a full stop) are
-  // left out; FIFOs, devices and sockets are passed over without being
-  // opened.  A folder that cannot be read, and an audio file that cannot
-  // be reached, is reported on standard error through warn and counted in
-  // *skipped.  Once only.
+  // files found so far, and appends the audio files and cue sheets to
+  // *files, in the order of the roots and, in each folder, of names (its
+  // files, then its subfolders).  Hidden entries (names starting with a
+  // full stop) are left out; FIFOs, devices and sockets are passed over
+  // without being opened.  A folder that cannot be read, and an audio
+  // file that cannot be reached, is reported on standard error through
+  // warn and counted in *skipped.  Once only.
   void files(std::vector<FoundFile> *files, int *skipped,
              const std::function<void(const std::string &)> &warn,
              const std::function<void(size_t)> &found);

@@ -46,6 +46,7 @@ struct list_frame {
   double line_h;            // one line of text
   double overhang;          // the face's own line height less line_h
   double spacing;           // Pango's factor for line_h, 0 for its own
+  double entry_gap;         // above and below an entry of several lines
   double num_w, name_x;     // the numbers' column and where names begin
   double time_room;         // the times' column, with its gap
   double side_gap;          // above the heading of side B
@@ -72,6 +73,11 @@ double text_width(PangoLayout *layout, const char *text) {
   return layout_width(layout);
 }
 
+// The room an entry of several lines (a wrapped name, or an artist under
+// its name) takes above and below it, in lines: its own lines stand
+// closer together than it stands to the entries around it.
+const double ENTRY_GAP = 0.5;
+
 // Between a name and its artist on one line.
 const char *const ARTIST_GAP = "\u2002";
 
@@ -79,15 +85,33 @@ const char *const ARTIST_GAP = "\u2002";
 const PangoWeight ARTIST_WEIGHT = PANGO_WEIGHT_ULTRALIGHT;
 const double ARTIST_GREY = 0.3;
 
-// Sets text in layout, the part from artist_at on in the artist's face.
+// Sets text in layout, its lines f.line_h apart, the part from artist_at
+// on in the artist's face.
 void set_text_with_artist(PangoLayout *layout, const std::string &text,
-                          size_t artist_at) {
+                          size_t artist_at, const list_frame &f) {
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-  if (artist_at >= text.size()) {
+  // Letters of other scripts may come from a taller face, which would push
+  // the lines below them down: every line is then made f.line_h high.
+  // Plain ASCII is set in the list's own face, without the attributes
+  // that would cost every layout a copy of them.
+  bool other_script = false;
+  for (char ch : text)
+    other_script = other_script || static_cast<unsigned char>(ch) >= 0x80;
+  pango_layout_set_line_spacing(
+      layout, other_script ? 0 : static_cast<float>(f.spacing));
+  if (!other_script && artist_at >= text.size()) {
     pango_layout_set_attributes(layout, nullptr);
     return;
   }
   PangoAttrList *attrs = pango_attr_list_new();
+  if (other_script)
+    pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(
+                                      static_cast<int>(f.line_h * PANGO_SCALE)));
+  if (artist_at >= text.size()) {
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    return;
+  }
   PangoAttribute *weight = pango_attr_weight_new(ARTIST_WEIGHT);
   const guint16 grey = static_cast<guint16>(ARTIST_GREY * 65535);
   PangoAttribute *colour = pango_attr_foreground_new(grey, grey, grey);
@@ -121,21 +145,18 @@ list_frame frame_for(PangoLayout *probe, const cassette &c,
   size_t most = std::max(c.side[0].size(), c.side[1].size());
   std::string widest = std::string(std::to_string(most).size(), '0') + ".";
   f.num_w = text_width(probe, widest.c_str());
-  f.line_h = layout_height(probe);
-  f.overhang = 0;
+  double own = layout_height(probe);
+  f.line_h = own * pitch;
+  f.overhang = own - f.line_h;
   f.spacing = 0;
   if (pitch < 1) {
     // Pango spaces lines by a factor of the face's line height, which two
     // lines show.
-    double one = f.line_h;
-    pango_layout_set_width(probe, -1);
     pango_layout_set_line_spacing(probe, 0);
     pango_layout_set_text(probe, "0\n0", -1);
-    double own = layout_height(probe) - one;
-    f.line_h = one * pitch;
-    f.overhang = one - f.line_h;
-    f.spacing = f.line_h / own;
+    f.spacing = f.line_h / (layout_height(probe) - own);
   }
+  f.entry_gap = f.line_h * ENTRY_GAP;
   f.name_x = f.num_w + size * 0.4;
   double time_w = 0;
   for (const std::vector<label_cut> &side : c.side)
@@ -162,7 +183,6 @@ enum artist_place { ARTIST_INLINE, ARTIST_BELOW };
 void set_wrapping(PangoLayout *layout, const list_frame &f, double width,
                   int lines) {
   set_font(layout, plain_style(f.family, f.size), f.size);
-  pango_layout_set_line_spacing(layout, static_cast<float>(f.spacing));
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_height(layout, lines > 0 ? -lines : -1);
@@ -178,10 +198,11 @@ void set_name(PangoLayout *layout, const label_cut &cut, const list_frame &f,
               int kind, int lines, artist_place place = ARTIST_INLINE) {
   set_wrapping(layout, f, f.name_w[kind], lines);
   if (cut.artist.empty() || place == ARTIST_BELOW)
-    set_text_with_artist(layout, cut.name.text, std::string::npos);
+    set_text_with_artist(layout, cut.name.text, std::string::npos, f);
   else
     set_text_with_artist(layout, cut.name.text + ARTIST_GAP + cut.artist,
-                         cut.name.text.size() + strlen(ARTIST_GAP));
+                         cut.name.text.size() + strlen(ARTIST_GAP), f);
+  keep_words(layout);
 }
 
 // How far an artist set below its name stands in from it.
@@ -189,10 +210,37 @@ double artist_indent(const list_frame &f) {
   return f.size;
 }
 
+// Sets a cut's artist under its name; with lines above 0 on at most that
+// many lines, ending in an ellipsis when longer.
 void set_artist(PangoLayout *layout, const label_cut &cut, const list_frame &f,
-                int kind) {
-  set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), 0);
-  set_text_with_artist(layout, cut.artist, 0);
+                int kind, int lines = 0) {
+  set_wrapping(layout, f, f.name_w[kind] - artist_indent(f), lines);
+  set_text_with_artist(layout, cut.artist, 0, f);
+  keep_words(layout);
+}
+
+// The characters of an artist that must show after its name on the
+// name's lines; one that cannot keep as many there goes below them.
+const long ARTIST_KEEPS = 3;
+
+// Whether the artist of a cut that has one keeps ARTIST_KEEPS characters
+// when its name and it are set on at most lines lines.
+bool artist_keeps(PangoLayout *probe, const label_cut &cut,
+                  const list_frame &f, int kind, int lines) {
+  std::string text = cut.name.text + ARTIST_GAP;
+  size_t artist_at = text.size();
+  const char *art = cut.artist.c_str();
+  if (g_utf8_strlen(art, -1) <= ARTIST_KEEPS)
+    text += cut.artist;
+  else
+    text += std::string(art, static_cast<size_t>(
+                                 g_utf8_offset_to_pointer(art, ARTIST_KEEPS) -
+                                 art)) +
+            "\u2026";
+  set_wrapping(probe, f, f.name_w[kind], 0);
+  set_text_with_artist(probe, text, artist_at, f);
+  keep_words(probe);
+  return pango_layout_get_line_count(probe) <= lines;
 }
 
 // Where a whole name's artist goes in a column of the given kind: on the
@@ -204,6 +252,11 @@ artist_place place_artist(PangoLayout *probe, const label_cut &cut,
   set_name(probe, cut, f, kind, 0, ARTIST_INLINE);
   return pango_layout_get_line_count(probe) == 1 ? ARTIST_INLINE
                                                   : ARTIST_BELOW;
+}
+
+// An entry of lines lines, each the column's line high.
+double entry_height(const list_frame &f, int lines) {
+  return lines * f.line_h + (lines > 1 ? 2 * f.entry_gap : 0);
 }
 
 double heading_height(const list_frame &f) {
@@ -226,7 +279,31 @@ struct list_rows {
   std::vector<list_row> rows;
   std::vector<int> needed[MOST_COLUMNS], name_lines[MOST_COLUMNS];
   std::vector<double> whole[MOST_COLUMNS], two[MOST_COLUMNS];
+  // Names set on one or on SHORT_LINES lines: whether the artist goes
+  // below them (measure_short, measure).
+  std::vector<char> below_one[MOST_COLUMNS], below_two[MOST_COLUMNS];
 };
+
+// Which artists go below their names set on one line, in the kinds of
+// column f has.
+void measure_short(PangoLayout *probe, const cassette &c, const list_frame &f,
+                   list_rows *r) {
+  bool used[MOST_COLUMNS] = {false, false, false};
+  for (const list_frame::column &col : f.cols)
+    used[col.kind] = true;
+  for (int k = 0; k < MOST_COLUMNS; k++) {
+    r->below_one[k].assign(r->rows.size(), 0);
+    if (!used[k])
+      continue;
+    for (size_t i = 0; i < r->rows.size(); i++)
+      if (r->rows[i].cut >= 0) {
+        const label_cut &cut =
+            c.side[r->rows[i].side][static_cast<size_t>(r->rows[i].cut)];
+        r->below_one[k][i] =
+            !cut.artist.empty() && !artist_keeps(probe, cut, f, k, 1);
+      }
+  }
+}
 
 // Measures every row in the kinds of column f has; the heights on
 // SHORT_LINES only when with_two asks for them.
@@ -240,6 +317,7 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
     r->name_lines[k].assign(n, 1);
     r->whole[k].assign(n, heading_height(f));
     r->two[k].assign(n, heading_height(f));
+    r->below_two[k].assign(n, 0);
   }
   bool used[MOST_COLUMNS] = {false, false, false};
   for (const list_frame::column &col : f.cols)
@@ -260,18 +338,21 @@ void measure(PangoLayout *probe, const cassette &c, const list_frame &f,
         set_name(probe, cut, f, k, 0, place);
         lines = pango_layout_get_line_count(probe);
       }
-      double h = std::max(f.line_h, layout_height(probe) - f.overhang);
       r->name_lines[k][i] = lines;
       if (place == ARTIST_BELOW) {
         set_artist(probe, cut, f, k);
         lines += pango_layout_get_line_count(probe);
-        h += std::max(f.line_h, layout_height(probe) - f.overhang);
       }
       r->needed[k][i] = lines;
-      r->whole[k][i] = h;
+      r->whole[k][i] = entry_height(f, lines);
       if (with_two) {
-        set_name(probe, cut, f, k, SHORT_LINES);
-        r->two[k][i] = std::max(f.line_h, layout_height(probe) - f.overhang);
+        bool below = !cut.artist.empty() &&
+                     !artist_keeps(probe, cut, f, k, SHORT_LINES);
+        r->below_two[k][i] = below;
+        set_name(probe, cut, f, k, SHORT_LINES,
+                 below ? ARTIST_BELOW : ARTIST_INLINE);
+        r->two[k][i] =
+            entry_height(f, pango_layout_get_line_count(probe) + below);
       }
     }
   }
@@ -293,7 +374,9 @@ double row_height(const list_rows &r, const list_plan &plan, size_t i,
     case 0:
       return r.whole[kind][i];
     case 1:
-      return plan.frame.line_h;
+      return !r.below_one[kind].empty() && r.below_one[kind][i]
+                 ? entry_height(plan.frame, 2)
+                 : plan.frame.line_h;
     default:
       return r.two[kind][i];
   }
@@ -475,6 +558,7 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
         plan->frame = frame_for(probe, c, FONT_SANS_CONDENSED, MIN_TYPE_SIZE,
                                 1 - step * LINE_STEP, per_panel, tall);
         plan->lines.assign(r->rows.size(), 1);
+        measure_short(probe, c, plan->frame, r);
         if (flow(*r, plan))
           return widen_names(probe, c, r, plan);
       }
@@ -483,6 +567,7 @@ void plan_shortened(PangoLayout *probe, const cassette &c,
   for (size_t l = 0;;) {
     plan->frame = frame_for(probe, c, FONT_SANS, size, 1, layouts[l], panels);
     plan->lines.assign(r->rows.size(), 1);
+    measure_short(probe, c, plan->frame, r);
     if (flow(*r, plan))
       break;
     // Past three columns a panel only a smaller type makes room; a label
@@ -667,6 +752,8 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
       continue;
     }
     const label_cut &cut = cut_of(c, row);
+    if (row_height(r, plan, i, col.kind) > f.line_h + 1e-6)
+      text_top += f.entry_gap;
     set_font(layout, plain_style(f.family, f.size), f.size);
     std::string num = std::to_string(row.cut + 1) + ".";
     double num_w = text_width(layout, num.c_str());
@@ -678,22 +765,28 @@ void draw_rows(cairo_t *cr, const cassette &c, const list_rows &r,
       double time_w = text_width(layout, str_time(cut.sec));
       draw_layout(cr, layout, x + col_w - time_w, text_top);
     }
-    artist_place place = plan.lines[i] == 0
-                             ? place_artist(layout, cut, f, col.kind)
-                             : ARTIST_INLINE;
+    artist_place place = ARTIST_INLINE;
+    if (plan.lines[i] == 0)
+      place = place_artist(layout, cut, f, col.kind);
+    else if (plan.lines[i] == 1 ? r.below_one[col.kind][i] != 0
+                                : r.below_two[col.kind][i] != 0)
+      place = ARTIST_BELOW;
     set_name(layout, cut, f, col.kind, plan.lines[i], place);
-    // A face taller than the list's own (a fallback for other scripts)
-    // would lower the name's baseline below its number and time.
-    double lower =
-        pango_layout_get_baseline(layout) / double(PANGO_SCALE) - base;
-    draw_layout(cr, layout, x + f.name_x, text_top - std::max(0.0, lower));
+    bool shortened = pango_layout_is_ellipsized(layout);
+    // The name's first baseline is its number's and time's, whatever its
+    // faces (a taller one for other scripts would lower it).
+    double name_y = text_top + base -
+                    pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    draw_layout(cr, layout, x + f.name_x, name_y);
     if (place == ARTIST_BELOW) {
-      double name_h = std::max(f.line_h, layout_height(layout) - f.overhang);
-      set_artist(layout, cut, f, col.kind);
+      double name_h = pango_layout_get_line_count(layout) * f.line_h;
+      // Under a shortened name the artist takes one line.
+      set_artist(layout, cut, f, col.kind, plan.lines[i] == 0 ? 0 : 1);
       draw_layout(cr, layout, x + f.name_x + artist_indent(f),
-                  text_top + name_h);
+                  name_y + name_h);
+      shortened = shortened || pango_layout_is_ellipsized(layout);
     }
-    if (pango_layout_is_ellipsized(layout))
+    if (shortened)
       misfits->push_back({cut.name.line,
                           "the name of cut " + std::to_string(row.cut + 1) +
                               " of side " + SIDE_NAME[row.side],

@@ -58,6 +58,14 @@ void set_font(PangoLayout *layout, const text_style &style, double size);
 double layout_height(PangoLayout *layout);
 double layout_width(PangoLayout *layout);
 
+// Keeps each word of layout's text (a run between blanks) on one line
+// when it fits one at the layout's width and font: breaks come between
+// words first, inside a word only when it alone is wider than the line.
+// Scripts that may break between any two characters (Chinese, Japanese,
+// full-width letters) would otherwise fill a line with half a word.  Call
+// once the text, its attributes, the font and the width are set.
+void keep_words(PangoLayout *layout);
+
 // Sets text in layout, width w wide, at the largest size from
 // style.max_size down to MIN_TYPE_SIZE, in steps of half a point, at which
 // it takes at most style.max_lines lines, breaks no word and is at most h

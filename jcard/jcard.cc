@@ -176,8 +176,9 @@ void add_from_save(const std::string &label, std::string save, bool save_given,
   if (!save_given && stat(save.c_str(), &st) != 0 && errno == ENOENT)
     return;
   std::vector<card_sources> sources;
-  std::string why, record_error;
-  if (!match_save(save, label, cassettes, &sources, &why, &record_error)) {
+  std::string why, record_error, changed;
+  if (!match_save(save, label, cassettes, &sources, &why, &record_error,
+                  &changed)) {
     std::string shown = text_from_bytes(why);
     if (save_given && access(save.c_str(), R_OK) != 0) {
       eprintf("%s: %s\n", Prog, shown.c_str());
@@ -186,6 +187,8 @@ void add_from_save(const std::string &label, std::string save, bool save_given,
     eprintf("%s: %s; the cards show the label alone\n", Prog, shown.c_str());
     return;
   }
+  if (!changed.empty())
+    eprintf("%s: %s\n", Prog, text_from_bytes(changed).c_str());
   if (!record_error.empty())
     eprintf("%s: %s; the cards have no covers\n", Prog,
             text_from_bytes(record_error).c_str());

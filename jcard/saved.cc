@@ -121,7 +121,7 @@ std::string save_beside(const std::string &label) {
 bool match_save(const std::string &save, const std::string &label,
                 std::vector<cassette> *cassettes,
                 std::vector<card_sources> *sources, std::string *why,
-                std::string *record_error) {
+                std::string *record_error, std::string *changed) {
   FILE *fp = open_in(save.c_str());
   if (fp == nullptr) {
     *why = save + ": " + strerror(errno);
@@ -131,7 +131,8 @@ bool match_save(const std::string &save, const std::string &label,
   // line of jcard says.
   FILE *said = tmpfile();
   std::string master;
-  bool read = said != nullptr && read_save(fp, save, said, &master);
+  catalogue_size then;
+  bool read = said != nullptr && read_save(fp, save, said, &master, &then);
   if (said != nullptr)
     fclose(said);
   fclose(fp);
@@ -153,6 +154,29 @@ bool match_save(const std::string &save, const std::string &label,
     rec = record_of(master, record_error);
   std::vector<side_plan> plans = trace_sides(rec);
   std::vector<int> firsts = labelled_sides();
+  // A catalogue that cannot be counted is one jcard does without; one of
+  // another size may hold other cuts under the tape's numbers now.
+  catalogue_size now;
+  std::string change;
+  if (count_catalogue(master, &now))
+    change = catalogue_change(then, now);
+  if (!change.empty()) {
+    std::vector<side_plan> carded;
+    for (const side_plan &p : plans)
+      if (std::find(firsts.begin(), firsts.end(), p.side - p.side % 2) !=
+          firsts.end())
+        carded.push_back(p);
+    std::string cut = record_error->empty()
+                          ? first_untraced(carded)
+                          : "its cuts cannot be traced: " + *record_error;
+    if (!cut.empty()) {
+      *why = save + ": " + change + ": " + cut;
+      record_error->clear();
+      return false;
+    }
+    if (changed != nullptr)
+      *changed = save + ": " + change + "; every cut still traces to its file";
+  }
   sources->assign(cassettes->size(), card_sources());
   for (size_t i = 0; i < cassettes->size(); i++)
     for (int s = 0; s < 2; s++) {

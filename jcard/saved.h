@@ -33,10 +33,13 @@ std::string save_beside(const std::string &label);
 // there is one, and returns true.  Otherwise returns false with the reason
 // in *why, a text to follow "label:" (it may start with a line number and
 // a colon), and changes nothing.  A record that cannot be read is reported
-// in *record_error and leaves sources empty.
+// in *record_error and leaves sources empty.  When the catalogue changed
+// since the file was saved, the file is taken only when every cut of the
+// cards still traces to its file as planned, and *changed (when given)
+// says so; otherwise *why names the first cut that does not.
 bool match_save(const std::string &save, const std::string &label,
                 std::vector<cassette> *cassettes,
                 std::vector<card_sources> *sources, std::string *why,
-                std::string *record_error);
+                std::string *record_error, std::string *changed = nullptr);
 
 #endif

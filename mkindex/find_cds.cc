@@ -16,6 +16,7 @@
 #include "open_in.h"
 #include "get_key.h"
 #include "master_line.h"
+#include "word_keys.h"
 
 // The most fields of an album line, and the most artists (titles) of one
 // album that get a key line.
@@ -72,31 +73,51 @@ static void flush_keys(struct key_out *out) {
 // most KEYLEN bytes of whole characters and filled up with blanks) and
 // the album's numbers in tail, as "%-12.12s|%.3d|%.3d|%ld\n" writes an
 // ASCII key.  A cut line (cut set) whose title has the empty key gets no
-// line.
-static void put_key_line(struct key_out *out, const char *str, const char *end,
-                         const char *tail, size_t tail_len, bool cut) {
+// line.  The key's bytes go to stored (KEYLEN bytes) when it is given;
+// returns their number.
+static int put_key_line(struct key_out *out, const char *str, const char *end,
+                        const char *tail, size_t tail_len, bool cut,
+                        char *stored = nullptr) {
   if (out->used + KEYLEN + tail_len > sizeof out->buf)
     flush_keys(out);
   char *line = out->buf + out->used;
   int n = key_prefix(str, end, line, KEYLEN);
+  if (stored != nullptr)
+    memcpy(stored, line, static_cast<size_t>(n));
   if (n == 0 && cut)
-    return;
-  for (; n < KEYLEN; n++)
-    line[n] = ' ';
+    return 0;
+  for (int i = n; i < KEYLEN; i++)
+    line[i] = ' ';
   memcpy(line + KEYLEN, tail, tail_len);
   out->used += KEYLEN + tail_len;
+  return n;
 }
 
+// The whole-name keys an album (or a cut) stands under in a key file,
+// which its word keys are measured against.
+struct base_keys {
+  int n;
+  char key[MAXPARTS][KEYLEN];
+  int len[MAXPARTS];
+};
+
 // Writes a key line for each "~"-separated part of field (artists or
-// titles) of an album; the field ends before end.
+// titles) of an album; the field ends before end.  The parts' keys go to
+// base, and their word keys to words when it is given.
 static void write_keys(struct key_out *out, char *field, const char *end,
-                       const char *tail, size_t tail_len) {
+                       const char *tail, size_t tail_len,
+                       struct base_keys *base, word_key_set *words) {
   char *parts[MAXPARTS + 1];
   int nparts = split_flds(field, parts, '~', 0, MAXPARTS);
   if (nparts > MAXPARTS)
     nparts = MAXPARTS;
   for (int i = 0; i < nparts; i++)
-    put_key_line(out, parts[i], end, tail, tail_len, false);
+    base->len[i] = put_key_line(out, parts[i], end, tail, tail_len, false,
+                                base->key[i]);
+  base->n = nparts;
+  if (words != nullptr)
+    for (int i = 0; i < nparts; i++)
+      add_name_words(words, parts[i], end, false);
 }
 
 // A data file's bytes, read whole; the storage is kept from file to file.
@@ -162,28 +183,113 @@ static size_t key_tail(char *tail, size_t size, int fnumb, int cnt, long loc) {
   return static_cast<size_t>(out - tail);
 }
 
+// The most bytes a word key line takes beyond its key and album numbers.
+enum { WORD_TAIL = 16 };
+
+// Appends a word key line: the key filled up with blanks, the album's
+// numbers (tail, without its line end), the cut's number and the bytes
+// the key shares at most with the keys of base.
+static void put_word_line(struct key_out *out, const struct word_key &w,
+                          const char *tail, size_t tail_len, int cut,
+                          const struct base_keys &base) {
+  int common = 0;
+  for (int i = 0; i < base.n; i++) {
+    int c = common_prefix(w.key, w.len, base.key[i], base.len[i]);
+    if (c > common)
+      common = c;
+  }
+  if (out->used + KEYLEN + tail_len + WORD_TAIL > sizeof out->buf)
+    flush_keys(out);
+  char *line = out->buf + out->used;
+  memcpy(line, w.key, static_cast<size_t>(w.len));
+  for (int i = w.len; i < KEYLEN; i++)
+    line[i] = ' ';
+  char *p = line + KEYLEN;
+  memcpy(p, tail, tail_len - 1);
+  p += tail_len - 1;
+  *p++ = '|';
+  p = put_digits(p, cut, 1);
+  *p++ = '|';
+  p = put_digits(p, common, 1);
+  *p++ = '\n';
+  out->used = static_cast<size_t>(p - out->buf);
+}
+
+// Writes the word key lines of the keys of set from index from on.
+static void put_new_words(struct key_out *out, const word_key_set &set,
+                          size_t from, const char *tail, size_t tail_len,
+                          int cut, const struct base_keys &base) {
+  for (size_t i = from; i < set.size(); i++)
+    put_word_line(out, set[i], tail, tail_len, cut, base);
+}
+
 int find_cds(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
-             FILE *keycut) {
+             FILE *keycut, const struct word_files *words) {
   std::string path = dat_path(fname);
   FILE *infile = open_in(path.c_str());
   if (infile == nullptr)
     return 0;
-  int cnt = scan_albums(infile, fname, fnumb, keyart, keytit, keycut);
+  int cnt = scan_albums(infile, fname, fnumb, keyart, keytit, keycut, words);
   fclose(infile);
   return cnt;
+}
+
+// The word keys of a cut line whose title begins at title (after its
+// leading blanks; the piece ends before end): counts the cut in *ncut
+// when it is one the keep list takes, and writes the keys of its title's
+// further words and of its own artist to the cut word file, measured
+// against its title's key (cut_base), and its artist's keys to the artist
+// word file, each once an album, measured against the album's artists.
+static void cut_words_of(const char *title, const char *end, const char *tail,
+                         size_t tail_len, int *ncut,
+                         const struct base_keys &cut_base,
+                         const struct base_keys &art_base,
+                         word_key_set *art_words, word_key_set *cut_words,
+                         struct key_out *wart, struct key_out *wcut) {
+  // The line's text ends where a line buffer's reader would cut it.
+  const char *stop = title;
+  while (stop < end && *stop != '\0' && *stop != '\n' && *stop != '\r' &&
+         *stop != '\x1a')
+    stop++;
+  if (stop == title)
+    return;  // only blanks: no cut
+  ++*ncut;
+  cut_words->clear();
+  add_name_words(cut_words, title, stop, false);
+  const char *bar = static_cast<const char *>(memchr(title, '|', stop - title));
+  if (bar != nullptr)
+    bar = static_cast<const char *>(memchr(bar + 1, '|', stop - bar - 1));
+  if (bar != nullptr && bar + 1 < stop) {
+    add_name_words(cut_words, bar + 1, stop, true);
+    size_t from = art_words->size();
+    add_name_words(art_words, bar + 1, stop, true);
+    put_new_words(wart, *art_words, from, tail, tail_len, *ncut, art_base);
+  }
+  put_new_words(wcut, *cut_words, 0, tail, tail_len, *ncut, cut_base);
 }
 
 // The scan walks the file's bytes in memory, in the pieces a 512-byte
 // line buffer reads: up to and including a line feed, at most 511 bytes.
 // A piece's text ends at its first zero byte, as the buffer's would.
 int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
-                FILE *keytit, FILE *keycut) {
+                FILE *keytit, FILE *keycut, const struct word_files *words) {
   static struct file_bytes bytes;
-  static struct key_out art, tit, cut;
+  static struct key_out art, tit, cut, wart, wtit, wcut;
   read_all(infile, &bytes);
   art.fp = keyart;
   tit.fp = keytit;
   cut.fp = keycut;
+  bool with_words = words != nullptr;
+  if (with_words) {
+    wart.fp = words->art;
+    wtit.fp = words->tit;
+    wcut.fp = words->cut;
+  }
+  // The album's whole-name keys and word keys (each once), and its cuts
+  // counted as the keep list counts them.
+  struct base_keys art_base = {0, {}, {}}, tit_base = {0, {}, {}};
+  word_key_set art_words, tit_words, cut_words;
+  int ncut = 0;
   // The numbers of the album that the cut lines met belong to; none yet
   // (cnt 0): the cut lines at the top of a file belong to no album.
   char tail[64];
@@ -205,7 +311,12 @@ int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
         while (title < end && (*title == ' ' || *title == '\t' ||
                                *title == '\v' || *title == '\f'))
           title++;
-        put_key_line(&cut, title, end, tail, tail_len, true);
+        struct base_keys cut_base = {1, {}, {}};
+        cut_base.len[0] = put_key_line(&cut, title, end, tail, tail_len, true,
+                                       cut_base.key[0]);
+        if (with_words)
+          cut_words_of(title, end, tail, tail_len, &ncut, cut_base, art_base,
+                       &art_words, &cut_words, &wart, &wcut);
       }
       continue;
     }
@@ -236,23 +347,38 @@ int scan_albums(FILE *infile, const char *fname, int fnumb, FILE *keyart,
         printf("flds[%d] >>%s<<\n", i, flds[i]);
     }
     // Each part ends in a zero byte inside buf.
+    art_base.n = tit_base.n = 0;
+    art_words.clear();
+    tit_words.clear();
+    ncut = 0;
     if (nflds >= 1)
-      write_keys(&art, flds[0], buf + len + 1, tail, tail_len);
+      write_keys(&art, flds[0], buf + len + 1, tail, tail_len, &art_base,
+                 with_words ? &art_words : nullptr);
     if (nflds >= 2)
-      write_keys(&tit, flds[1], buf + len + 1, tail, tail_len);
+      write_keys(&tit, flds[1], buf + len + 1, tail, tail_len, &tit_base,
+                 with_words ? &tit_words : nullptr);
+    if (with_words) {
+      put_new_words(&wart, art_words, 0, tail, tail_len, 0, art_base);
+      put_new_words(&wtit, tit_words, 0, tail, tail_len, 0, tit_base);
+    }
   }
   flush_keys(&art);
   flush_keys(&tit);
   flush_keys(&cut);
+  if (with_words) {
+    flush_keys(&wart);
+    flush_keys(&wtit);
+    flush_keys(&wcut);
+  }
   return cnt;
 }
 
 int find_cass(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
-              FILE *keycut) {
-  return find_cds(fname, fnumb, keyart, keytit, keycut);
+              FILE *keycut, const struct word_files *words) {
+  return find_cds(fname, fnumb, keyart, keytit, keycut, words);
 }
 
 int find_rec(const char *fname, int fnumb, FILE *keyart, FILE *keytit,
-             FILE *keycut) {
-  return find_cds(fname, fnumb, keyart, keytit, keycut);
+             FILE *keycut, const struct word_files *words) {
+  return find_cds(fname, fnumb, keyart, keytit, keycut, words);
 }

@@ -64,7 +64,8 @@ static int16_t debug_value(const char *text) {
   return strcmp(why, "too small") == 0 ? INT16_MIN : INT16_MAX;
 }
 
-typedef int (*scanner)(const char *, int, FILE *, FILE *, FILE *);
+typedef int (*scanner)(const char *, int, FILE *, FILE *, FILE *,
+                       const struct word_files *);
 
 static scanner scanner_for(int ftype) {
   switch (ftype) {
@@ -109,13 +110,16 @@ static bool do_master(const char *mast) {
   FILE *keyart = open_key(base, ".kar");
   FILE *keytit = open_key(base, ".kti");
   FILE *keycut = open_key(base, ".kcu");
+  struct word_files words = {open_key(base, ".kaw"), open_key(base, ".ktw"),
+                             open_key(base, ".kcw")};
   // Large buffers, given so that the C library keeps their size: a big
   // catalogue writes hundreds of thousands of key lines.  The key files of
   // one master file are closed before the next one's are opened.
-  static char bufs[3][1 << 16];
-  setvbuf(keyart, bufs[0], _IOFBF, sizeof bufs[0]);
-  setvbuf(keytit, bufs[1], _IOFBF, sizeof bufs[1]);
-  setvbuf(keycut, bufs[2], _IOFBF, sizeof bufs[2]);
+  static char bufs[6][1 << 16];
+  FILE *const files[6] = {keyart, keytit, keycut,
+                          words.art, words.tit, words.cut};
+  for (int f = 0; f < 6; f++)
+    setvbuf(files[f], bufs[f], _IOFBF, sizeof bufs[f]);
   std::string dir = master_folder(base);
 
   int file_count = 0;
@@ -136,7 +140,8 @@ static bool do_master(const char *mast) {
       report_master_line(kind, ml, base);
       continue;
     }
-    int found = scan(ml.path.c_str(), file_count, keyart, keytit, keycut);
+    int found = scan(ml.path.c_str(), file_count, keyart, keytit, keycut,
+                     &words);
     printf("%d entries found\n", found);
     file_count++;
     rec_count += found;
@@ -149,6 +154,9 @@ static bool do_master(const char *mast) {
   close_key(keyart, base + ".kar");
   close_key(keytit, base + ".kti");
   close_key(keycut, base + ".kcu");
+  close_key(words.art, base + ".kaw");
+  close_key(words.tit, base + ".ktw");
+  close_key(words.cut, base + ".kcw");
   return true;
 }
 

@@ -322,7 +322,8 @@ bool render_audio(std::vector<side_plan> &plans, std::vector<char> &whole,
 int main(int argc, char **argv) {
   Prog = prog_name(argv[0]);
   options o = parse_options(argc, argv);
-  std::string master = load_save(o.save);
+  std::string changed;
+  std::string master = load_save(o.save, &changed);
   if (o.gap < 0)
     o.gap = tapegap;
   if (o.leader < 0)
@@ -336,6 +337,17 @@ int main(int argc, char **argv) {
   if (plans.empty()) {
     eprintf("%s: %s: no side holds cuts; nothing to write\n", Prog, o.save);
     return 0;
+  }
+  // The cuts of a catalogue that changed since the tape was planned may
+  // be other cuts now: the tape is rendered only when each is still the
+  // one planned.
+  if (!changed.empty()) {
+    std::string cut = first_untraced(plans);
+    if (!cut.empty())
+      fatal(1, "%s: %s: %s: %s\n", Prog, o.save, changed.c_str(),
+            cut.c_str());
+    eprintf("%s: %s: %s; every cut still traces to its file\n", Prog, o.save,
+            changed.c_str());
   }
   check_files(plans);
   bool complete = true;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "decoder.h"
+#include "part.h"
 #include "loudness.h"
 #include "wav.h"
 
@@ -47,9 +48,10 @@ enum { BLOCK_FRAMES = 65536 };
 // The second pass of one cut: decodes, applies the gain, and writes
 // 16-bit samples from byte offset at.  A fault of the file goes to
 // *write_error, one of the cut to *cut_error.
-void write_cut(const out_file &f, const std::string &path, cut_level lv,
+void write_cut(const out_file &f, const side_cut &sc, cut_level lv,
                long long at, std::string *write_error,
                std::string *cut_error) {
+  const std::string &path = sc.path;
   std::vector<uint8_t> block;
   block.reserve(BLOCK_FRAMES * WAV_FRAME);
   long long done = 0;
@@ -77,7 +79,7 @@ void write_cut(const out_file &f, const std::string &path, cut_level lv,
     return block.size() < BLOCK_FRAMES * WAV_FRAME || flush();
   };
   std::string reason;
-  bool ok = decode_file(path.c_str(), sink, &reason);
+  bool ok = decode_part(path.c_str(), sc.start, sc.end, sink, &reason);
   if (!write_error->empty())
     return;
   if (ok && flush() && done == lv.frames)
@@ -167,7 +169,7 @@ std::vector<std::vector<cut_level>> measure_sides(
       return meter_ok;
     };
     std::string why;
-    bool ok = decode_file(sc.path.c_str(), sink, &why);
+    bool ok = decode_part(sc.path.c_str(), sc.start, sc.end, sink, &why);
     loudness l = meter_result(m);
     meter_free(m);
     if (!meter_ok) {
@@ -219,7 +221,7 @@ void write_sides(std::vector<side_job> &jobs, long leader, long gap) {
         return;
     }
     std::string write_error, cut_error;
-    write_cut(*job.file, job.plan->cuts[c].path, (*job.levels)[c],
+    write_cut(*job.file, job.plan->cuts[c], (*job.levels)[c],
               offsets[j][c], &write_error, &cut_error);
     if (write_error.empty() && cut_error.empty())
       return;

@@ -48,6 +48,12 @@ struct decoding {
   std::vector<float> out;
   long long limit = -1;  // output frames the stream holds; -1: to its end
   long long given = 0;   // output frames handed to the sink
+  // Decoding from a frame on: the first output frame to hand on, where
+  // the next output frame lies (-1 until the first frame after a seek
+  // tells), and whether the seek landed past from.
+  long long from = 0;
+  long long pos = 0;
+  bool landed_late = false;
   const audio_sink *sink = nullptr;
   bool stopped = false;  // the sink said stop
 
@@ -167,8 +173,52 @@ bool convert(decoding &d, const uint8_t **in, int in_frames) {
   if (d.limit >= 0 && n > d.limit - d.given)
     n = static_cast<int>(std::max(0LL, d.limit - d.given));
   d.given += n;
-  if (n > 0 && !(*d.sink)(d.out.data(), n)) {
+  long skip = 0;
+  if (d.pos < d.from)
+    skip = static_cast<long>(std::min<long long>(n, d.from - d.pos));
+  d.pos += n;
+  if (n > skip && !(*d.sink)(d.out.data() + skip * OUT_CHANNELS, n - skip)) {
     d.stopped = true;
+    return false;
+  }
+  return true;
+}
+
+// Enters the stream near output frame d.from, a second before it, where
+// its place is known to the sample: a FLAC or WAV file at the output rate.
+void seek_near(decoding &d) {
+  const AVStream *st = d.fmt->streams[d.stream];
+  const char *name = d.fmt->iformat->name;
+  if (d.from <= OUT_RATE || st->codecpar->sample_rate != OUT_RATE ||
+      (strcmp(name, "flac") != 0 && strcmp(name, "wav") != 0))
+    return;
+  int64_t ts = av_rescale_q(d.from - OUT_RATE, AVRational{1, OUT_RATE},
+                            st->time_base);
+  if (st->start_time != AV_NOPTS_VALUE)
+    ts += st->start_time;
+  if (av_seek_frame(d.fmt, d.stream, ts, AVSEEK_FLAG_BACKWARD) < 0)
+    return;
+  avcodec_flush_buffers(d.ctx);
+  d.pos = -1;
+}
+
+// The place of the first frame after a seek, from its time stamp; false
+// when it has none or lies past d.from (the caller decodes from the start
+// instead).
+bool place_frame(decoding &d, const AVFrame *f) {
+  const AVStream *st = d.fmt->streams[d.stream];
+  int64_t pts = f->best_effort_timestamp;
+  if (pts == AV_NOPTS_VALUE) {
+    d.landed_late = true;
+    return false;
+  }
+  if (st->start_time != AV_NOPTS_VALUE)
+    pts -= st->start_time;
+  d.pos = av_rescale_q(pts, st->time_base, AVRational{1, OUT_RATE});
+  // The output counts from the stream's start for the MP4 limit too.
+  d.given = d.pos;
+  if (d.pos < 0 || d.pos > d.from) {
+    d.landed_late = true;
     return false;
   }
   return true;
@@ -189,6 +239,8 @@ bool drain(decoding &d, std::string *why) {
       return false;
     }
     const AVFrame *f = d.frame;
+    if (d.pos < 0 && !place_frame(d, f))
+      return false;
     if (d.swr == nullptr) {
       if (!setup_swr(d, f, why))
         return false;
@@ -208,15 +260,8 @@ bool drain(decoding &d, std::string *why) {
   }
 }
 
-}  // namespace
-
-bool decode_file(const char *path, const audio_sink &sink, std::string *why) {
-  quiet_library();
-  why->clear();
-  decoding d;
-  d.sink = &sink;
-  if (!open_stream(d, path, why))
-    return false;
+// Decodes the opened stream to its end.
+bool decode_stream(decoding &d, std::string *why) {
   int rc;
   while ((rc = av_read_frame(d.fmt, d.pkt)) >= 0) {
     if (d.pkt->stream_index == d.stream) {
@@ -256,4 +301,38 @@ bool decode_file(const char *path, const audio_sink &sink, std::string *why) {
       break;
   }
   return true;
+}
+
+// One decoding from frame from; *late when it entered the stream past
+// from (nothing was handed on then).
+bool decode(const char *path, long long from, bool seek,
+            const audio_sink &sink, std::string *why, bool *late) {
+  quiet_library();
+  why->clear();
+  decoding d;
+  d.sink = &sink;
+  d.from = from;
+  if (!open_stream(d, path, why))
+    return false;
+  if (seek)
+    seek_near(d);
+  bool ok = decode_stream(d, why);
+  // No frame after the seek: it went past the end.
+  *late = d.landed_late || d.pos < 0;
+  return ok;
+}
+
+}  // namespace
+
+bool decode_file(const char *path, const audio_sink &sink, std::string *why) {
+  return decode_from(path, 0, sink, why);
+}
+
+bool decode_from(const char *path, long long from, const audio_sink &sink,
+                 std::string *why) {
+  bool late = false;
+  bool ok = decode(path, from, true, sink, why, &late);
+  if (!late)
+    return ok;
+  return decode(path, from, false, sink, why, &late);
 }

@@ -20,4 +20,10 @@ typedef std::function<bool(const float *samples, long frames)> audio_sink;
 // once, each on its own file.
 bool decode_file(const char *path, const audio_sink &sink, std::string *why);
 
+// decode_file from output frame from on: the frames before it are not
+// handed to sink.  A FLAC or WAV file at 44.1 kHz is entered near from
+// rather than decoded from its start; the frames handed on are the same.
+bool decode_from(const char *path, long long from, const audio_sink &sink,
+                 std::string *why);
+
 #endif

@@ -1,5 +1,6 @@
 // load_save: the loader's messages go to standard error; every fatal end
 // of the catalogue's readers is reported as "nothing could be written".
+// A catalogue of another size is told to the caller, not refused.
 #include "save.h"
 
 #include <cerrno>
@@ -11,6 +12,9 @@
 #include "console.h"
 #include "define.h"
 #include "dump_con.h"
+#include "fields.h"
+#include "master_line.h"
+#include "numbers.h"
 #include "open_in.h"
 #include "open_mast.h"
 
@@ -62,7 +66,61 @@ void catalogue_counts(const std::string &master, int16_t *ndat,
   close_catalogue();
 }
 
+// The album count in the header of a sorted key file; false when the
+// file cannot be read or its header is not mkindex's.
+bool key_albums(const std::string &name, long *albums) {
+  FILE *fp = open_in(name.c_str());
+  if (fp == nullptr)
+    return false;
+  char buf[LINELEN];
+  char *flds[5];
+  bool ok = fgets(buf, sizeof buf, fp) != nullptr &&
+            split_flds(buf, flds, '|', 0, 4) == 4 &&
+            read_num(flds[2], 0, INT16_MAX, albums);
+  fclose(fp);
+  return ok;
+}
+
 }  // namespace
+
+bool count_catalogue(const std::string &master, catalogue_size *now) {
+  std::string art = key_file(master.c_str(), ".sar");
+  std::string tit = key_file(master.c_str(), ".sti");
+  long nart, ntit;
+  if (art.empty() || !key_albums(art, &nart) || !key_albums(tit, &ntit) ||
+      nart != ntit)
+    return false;
+  FILE *mfp = open_in(master.c_str());
+  if (mfp == nullptr)
+    return false;
+  // The data lines, read as albums reads them to number its data files.
+  std::string folder = master_folder(master_base(master));
+  long ndat = 0;
+  char buf[LINELEN];
+  while (fgets(buf, sizeof buf, mfp) != nullptr) {
+    struct master_line ml;
+    if (read_master_line(buf, folder, &ml) == MASTER_DATA)
+      ndat++;
+  }
+  fclose(mfp);
+  now->data_files = ndat;
+  now->albums = nart;
+  return true;
+}
+
+std::string catalogue_change(const catalogue_size &then,
+                             const catalogue_size &now) {
+  std::string how;
+  if (then.data_files != now.data_files)
+    how = std::to_string(then.data_files) + " data files then, " +
+          std::to_string(now.data_files) + " now";
+  if (then.albums != now.albums)
+    how += (how.empty() ? "" : "; ") + std::to_string(then.albums) +
+           " albums then, " + std::to_string(now.albums) + " now";
+  if (how.empty())
+    return how;
+  return "the catalogue changed since the tape was saved (" + how + ")";
+}
 
 std::string master_path(const std::string &save, const std::string &mname) {
   if (!mname.empty() && mname[0] == '/')
@@ -74,15 +132,17 @@ std::string master_path(const std::string &save, const std::string &mname) {
 }
 
 bool read_save(FILE *fp, const std::string &save, FILE *said,
-               std::string *master) {
+               std::string *master, catalogue_size *saved) {
   struct config_check first = {0, 0, nullptr, 0, said, 0};
   if (!read_config(fp, &first))
     return false;
   *master = master_path(save, mast_name != nullptr ? mast_name : "");
+  if (saved != nullptr)
+    *saved = {tot_dat, tot_albums};
   return true;
 }
 
-std::string load_save(const char *save) {
+std::string load_save(const char *save, std::string *changed) {
   FILE *fp = open_in(save);
   if (fp == nullptr)
     fatal_sys(1, "%s: cannot read save file %s\n", Prog, save);
@@ -106,7 +166,8 @@ std::string load_save(const char *save) {
   if (said == nullptr)
     fatal_sys(1, "%s: no temporary file\n", Prog);
   std::string master;
-  if (!read_save(fp, save, said, &master)) {
+  catalogue_size then;
+  if (!read_save(fp, save, said, &master, &then)) {
     show(said);
     refused(save);
   }
@@ -115,6 +176,13 @@ std::string load_save(const char *save) {
     fatal(1, "%s: Master file must end in .mst\n", Prog);
   int16_t ndat, nalbums;
   catalogue_counts(master, &ndat, &nalbums);
+  *changed = catalogue_change(then, {ndat, nalbums});
+  // A catalogue that grew or shrank is the caller's to judge, cut by cut;
+  // the second reading still refuses what albums refuses outright.
+  if (!changed->empty()) {
+    ndat = static_cast<int16_t>(then.data_files);
+    nalbums = static_cast<int16_t>(then.albums);
+  }
   rewind(fp);
   struct config_check second = {ndat, nalbums, mast_name, 0, stderr, 0};
   if (!read_config(fp, &second))

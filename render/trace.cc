@@ -12,6 +12,8 @@
 
 #include "define.h"
 #include "open_in.h"
+#include "side_length.h"
+#include "times.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ side_cut trace_entry(const Record &rec, const cut_index &idx,
   side_cut sc;
   sc.title = text_of(t.t_cname);
   sc.ms = static_cast<long>(t.tape_sec) * 1000;
+  sc.sec = t.tape_sec;
   if (t.tape_rec < 0 || t.tape_rec >= tkeep) {
     sc.artist = artists_shown(t.t_cart);
     sc.why = "its album is not among the kept albums";
@@ -120,6 +123,8 @@ side_cut trace_entry(const Record &rec, const cut_index &idx,
   }
   sc.path = c->path;
   sc.ms = c->length_ms;
+  sc.start = c->start;
+  sc.end = c->end;
   return sc;
 }
 
@@ -157,4 +162,22 @@ bool side_whole(const side_plan &p) {
     if (!c.why.empty())
       return false;
   return true;
+}
+
+std::string first_untraced(const std::vector<side_plan> &plans) {
+  for (const side_plan &p : plans)
+    for (size_t i = 0; i < p.cuts.size(); i++) {
+      const side_cut &c = p.cuts[i];
+      std::string why = c.why;
+      long now = whole_seconds(c.ms);
+      if (why.empty() && now != c.sec) {
+        std::string was = str_time(c.sec);
+        why = "it lasts " + std::string(str_time(now)) + " now, not " + was;
+      }
+      if (!why.empty())
+        return "side " + std::to_string(p.side + 1) + ", cut " +
+               std::to_string(i + 1) + " (" + c.title +
+               ") no longer traces to its file: " + why;
+    }
+  return std::string();
 }

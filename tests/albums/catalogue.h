@@ -26,6 +26,17 @@ inline std::string key_line(const std::string &key, int file, int rec,
   return buf;
 }
 
+// One line of a word key file as the index builder writes it: a key line
+// with the number of the cut it comes from (0 for the album's own names)
+// and how many bytes of it the whole-name keys share at most.
+inline std::string word_line(const std::string &key, int file, int rec,
+                             long loc, int cut, int common) {
+  std::string line = key_line(key, file, rec, loc);
+  line.pop_back();
+  return line + "|" + std::to_string(cut) + "|" + std::to_string(common) +
+         "\n";
+}
+
 // The header line of a sorted key file for a catalogue of albums albums.
 inline std::string header(int albums) { return key_line("", 0, albums, 0); }
 
@@ -71,7 +82,8 @@ struct DataFile {
 
 // Writes into dir the master file master (a path relative to dir), which
 // lists files as cd files, the data files beside it, and the sorted key
-// files of their albums.  extra_artist lines join the artist key lines before
+// files of their albums, with empty word key files.  extra_artist lines
+// join the artist key lines before
 // sorting (for lines that point where no album is).
 inline void write_catalogue(const ScratchDir &dir,
                             const std::vector<DataFile> &files,
@@ -106,6 +118,12 @@ inline void write_catalogue(const ScratchDir &dir,
   std::string base = master.substr(0, master.rfind('.'));
   write_sorted(dir, base + ".sar", total, art);
   write_sorted(dir, base + ".sti", total, tit);
+  // Word key files without lines: the catalogue is searched as by its
+  // key files alone, and is not one indexed before there were word keys.
+  for (const char *words : {".saw", ".stw", ".scw"}) {
+    dir.write(base + words, "");
+    dir.touch(base + words, 5);
+  }
 }
 
 // A catalogue of nfiles data files d0.dat, d1.dat, ..., each holding one

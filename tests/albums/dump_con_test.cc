@@ -651,6 +651,9 @@ TEST_F(SaveFileTables, ReadWithoutACatalogueTakesTheFilesMasterName) {
   EXPECT_EQ(r.loaded, 1);
   EXPECT_EQ(r.said, "");
   EXPECT_STREQ(mast_name, "elsewhere/music.mst");
+  // And its size, for a program to compare with the catalogue as it is.
+  EXPECT_EQ(tot_dat, 7);
+  EXPECT_EQ(tot_albums, 99);
   EXPECT_EQ(tkeep, 2);
   EXPECT_EQ(tapes[0].ts_num, 2);
   EXPECT_STREQ(tapes[2].ts_tape[0].t_cname, "Dusk");

@@ -308,7 +308,7 @@ TEST_F(EditKeep, WriteFailuresAreReportedAndTheMenuGoesOn) {
   std::string missing = dir_.file("no/such/kept.txt");
   tables::Dialogue d = run(missing + "\n", write_albums);
   EXPECT_EQ(d.out, kWritePrompt);
-  EXPECT_EQ(d.err, "Unable to open output file " + missing +
+  EXPECT_EQ(d.err, "albums: Unable to open output file " + missing +
                        "\nalbums: No such file or directory\n");
 
   // A full disk shows when the file is closed.

@@ -44,20 +44,37 @@ std::vector<std::string> cut_lines() {
           key_line("nghtrn", 1, 1, 0)};
 }
 
+// The cut word key lines: the further words of the titles, the cuts'
+// artists, and Aeio, whose key is empty, as its letters.
+std::vector<std::string> cut_word_lines() {
+  return {word_line("hl", 0, 1, 0, 1, 0),          word_line("trn", 0, 1, 0, 2, 0),
+          word_line("gust", 0, 1, 0, 2, 0),        word_line("aeio", 0, 1, 0, 3, 0),
+          word_line("trn", 0, 2, kBlueAt, 1, 0),   word_line("wl", 0, 2, kBlueAt, 2, 0),
+          word_line("trn", 0, 2, kBlueAt, 3, 0),   word_line("lv", 0, 2, kBlueAt, 3, 0),
+          word_line("6", 0, 3, kRouteAt, 1, 0),    word_line("trn", 1, 1, 0, 1, 0)};
+}
+
+// Writes name: lines in byte order, newer than the data files.
+void write_lines(const ScratchDir &dir, const std::string &name,
+                 std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  std::string text;
+  for (const std::string &l : lines)
+    text += l;
+  dir.write(name, text);
+  dir.touch(name, 5);
+}
+
 // Writes the catalogue and its sorted cut key file (the lines of the cut
-// key file and extra lines, in byte order), newer than the data files.
+// key file and extra lines) and cut word key file.
 void write_cuts_catalogue(const ScratchDir &dir,
                           const std::vector<std::string> &extra = {}) {
   write_catalogue(dir, {{"rock.dat", {kSummer, kBlue, kRoute}},
                         {"jazz.dat", {kNights}}});
   std::vector<std::string> lines = cut_lines();
   lines.insert(lines.end(), extra.begin(), extra.end());
-  std::sort(lines.begin(), lines.end());
-  std::string text;
-  for (const std::string &l : lines)
-    text += l;
-  dir.write("cat.scu", text);
-  dir.touch("cat.scu", 5);
+  write_lines(dir, "cat.scu", lines);
+  write_lines(dir, "cat.scw", cut_word_lines());
 }
 
 ::Run albums(const ScratchDir &dir, const std::string &input) {
@@ -144,7 +161,39 @@ TEST(FindCuts, SearchListAndKeep) {
            "2 Data Files in database\n2 data files open at one time.\n" +
            kMainMenu + P + kRoute66 + P,
        ""},
-      {"a cut whose key is empty is not found by its title", "aeio\n\n\n",
+      {"a cut whose key is empty is found by its letters", "A.E.I.O.\n\n\n",
+       P + "0 matches for key string >>aeio<<\n"
+           "1 more found by a word of a cut's title or by its artist\n"
+           "   1 - Rolling Hills|Summer Hill|cd|1990|A1\n"
+           "\t 3.  1:00 Aeio\n" + kSelectPrompt + P,
+       ""},
+      {"a later word finds the cuts, each once; a whole title comes first",
+       "train\n\n\n",
+       P + "0 matches for key string >>trn<<\n"
+           "4 more found by a word of a cut's title or by its artist\n"
+           "   1 - Rolling Hills|Summer Hill|cd|1990|A1\n"
+           "\t 2.  3:05 Night Train (Guest)\n"
+           "   2 - The Blue Notes|Blue Train|cd|1992|A2\n"
+           "\t 1.  4:10 Night Train\n"
+           "   3 - The Blue Notes|Blue Train|cd|1992|A2\n"
+           "\t 3.  5:55 Night Train (Live)\n"
+           "   4 - Kay|Nights|cd|1999|B1\n"
+           "\t 1.  3:00 Night Train\n" + kSelectPrompt + P,
+       ""},
+      {"a cut's artist finds the cut, and it is kept with its album",
+       "guest\n1\n\n",
+       P + "0 matches for key string >>gust<<\n"
+           "1 more found by a word of a cut's title or by its artist\n"
+           "   1 - Rolling Hills|Summer Hill|cd|1990|A1\n"
+           "\t 2.  3:05 Night Train (Guest)\n" + kSelectPrompt +
+           "Keeping album 1 in position 1\n"
+           "\t  1. Summer Hill (by Rolling Hills)\n"
+           "\t 1.  4:35 Summer Hill\n"
+           "\t 2.  3:05 Night Train (Guest)\n"
+           "\t 3.  1:00 Aeio\n"
+           "\t    08:40 Total Time\n" + P,
+       ""},
+      {"punctuation alone still matches every cut", "?!\n\n\n",
        P + "7 matches for key string >><<\n"
            "   1 - Rolling Hills|Summer Hill|cd|1990|A1\n"
            "\t 2.  3:05 Night Train (Guest)\n"

@@ -180,9 +180,9 @@ TEST(BalanceSides, TiesAndLimits) {
       {{1, 1, 1, 100}, true, 2, {1, 1, 0, 0}},
       {{1, 1, 1}, false, 1, {}},
       {{}, false, 50, {}},
-      {{MAXBALANCE, 1}, false, 50, {}},
-      {{MAXBALANCE - 1, 1}, false, 50, {1, 0}},
-      {{1, MAXBALANCE - 1}, true, 50, {1, 0}},
+      {{MAXSPLIT, 1}, false, 50, {}},
+      {{MAXSPLIT - 1, 1}, false, 50, {1, 0}},
+      {{1, MAXSPLIT - 1}, true, 50, {1, 0}},
   };
   for (auto &c : cases)
     EXPECT_EQ(balance_sides(c.secs, c.keep_order, c.maxcuts), c.split)

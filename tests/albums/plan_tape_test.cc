@@ -352,7 +352,7 @@ TEST_F(BalanceTape, EmptyCassetteAndTooLongSides) {
   put_cut(1, 0, 0, 32767, "Mix");
   said = run_dialogue("n\n0\n", balance_tape);
   EXPECT_EQ(said.err,
-            "Sides 1 and 2 last 1093:14 together: too long to balance.\n");
+            "Sides 1 and 2 last 1093:22 together: too long to balance.\n");
   EXPECT_EQ(order(0), "elsewhere");
   check_side(1);
 }

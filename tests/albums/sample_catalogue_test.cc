@@ -99,10 +99,14 @@ TEST_F(SampleCatalogue, AlbumsOfTheCrLfFileAreListedAndKeptWithTheirCuts) {
   ::Run r = albums("k\na\nDelphine Haverkamp\n\n1-2\n\n\nq\nx\ny\n");
   EXPECT_EQ(r.out,
             kOpened + kMainMenu + kKeepMenu + kArtistPrompt +
-                "2 matches for key string >>dlphnhvrkmp<<\n" + kTitlePrompt +
+                "2 matches for key string >>dlphnhvrkmp<<\n"
+                "1 more found by a word of an artist's name or by the artist "
+                "of a cut\n" + kTitlePrompt +
                 "   1 - Delphine Haverkamp|Salt Road Songs|Brightwater|1989|BWC-220\n"
                 "   2 - Midnight Loom~Delphine Haverkamp|Shuttle and Weft|"
-                "Brightwater|1991|BWC-245\n" +
+                "Brightwater|1991|BWC-245\n"
+                "   3 - Various Artists|Mixtape for the Night Ferry|"
+                "(home recording)|1990|MIX-07\n" +
                 kSelectPrompt +
                 "Keeping album 1 in position 1\n"
                 "\t  1. Salt Road Songs (by Delphine Haverkamp)\n"
@@ -166,7 +170,9 @@ TEST_F(SampleCatalogue, ListConfigurationShowsAlbumsKeptFromEveryDataFile) {
   ::Run r = albums("k\na\nJuniper Static\n\n1,5-6\n\n\nq\nc\n\n\n\nx\ny\n");
   EXPECT_EQ(r.out,
             kOpened + kMainMenu + kKeepMenu + kArtistPrompt +
-                "6 matches for key string >>junprstc<<\n" + kTitlePrompt +
+                "6 matches for key string >>junprstc<<\n"
+                "2 more found by a word of an artist's name or by the artist "
+                "of a cut\n" + kTitlePrompt +
                 "   1 - Juniper Static|Glasshouse Weather|Northlight|1994|NL-2207\n"
                 "   2 - Juniper Static|Paper Satellites|Northlight|1997|NL-2291\n"
                 "   3 - Juniper Static|Low Tide Radio|Halyard|2001|HAL-118\n"
@@ -175,7 +181,11 @@ TEST_F(SampleCatalogue, ListConfigurationShowsAlbumsKeptFromEveryDataFile) {
                 "   5 - Juniper Static|Four-Track Winter|(self-released)|1991|"
                 "JS-C01\n"
                 "   6 - Juniper Static|Driftwood Antenna|Northlight|1993|"
-                "NL-LP-09\n" +
+                "NL-LP-09\n"
+                "   7 - Various Artists|Harbour Nights: A Lowtide Sampler|"
+                "Lowtide|1996|LT-0042\n"
+                "   8 - Various Artists|Mixtape for the Night Ferry|"
+                "(home recording)|1990|MIX-07\n" +
                 kSelectPrompt + "Keeping album 1 in position 1\n" + glasshouse +
                 "Keeping album 5 in position 2\n" + four_track +
                 "Keeping album 6 in position 3\n" + driftwood + kArtistPrompt +
@@ -228,6 +238,44 @@ TEST_F(SampleCatalogue, CutSearchFindsASongOnTwoAlbums) {
                 kSelectPrompt + prompt + kMainMenu + kExitQuestion);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
+}
+
+// B counts both sides as they are recorded, leader and gaps included, and
+// balances only sides that together last at most twice what a side holds
+// (546:07): cuts of Juniper Static's album stretched with E to two sides
+// of 546:07 of cuts, then of 544:10.
+TEST_F(SampleCatalogue, BalanceLimitCountsSidesAsTheyAreRecorded) {
+  ::Run r = albums(
+      "k\na\njuniper\n\n1\n\n\n"
+      "t\na\n1-2\n\n\n\ne\n1\n\n300:00\n\n2\n\n246:07\n\n\n"
+      "n\n2\na\n3-4\n\n\n\ne\n1\n\n300:00\n\n2\n\n246:07\n\n\n"
+      // Default gap 2 and leader 4: 2 × (546:07 + 00:02 + 00:04).
+      "b\nn\n\n"
+      // Gap 0: 2 × (546:07 + 00:04), still past 1092:14.
+      "b\nn\n0\n"
+      "e\n2\n\n244:10\n\n\nn\n1\ne\n2\n\n244:10\n\n\n"
+      // Gap 60 and leader 0: 2 × (544:10 + 01:00) fits.
+      "g\n60\n0\nb\nn\n\nn\nx\ny\n");
+  EXPECT_EQ(r.err,
+            "Sides 1 and 2 last 1092:26 together: too long to balance.\n"
+            "Sides 1 and 2 last 1092:22 together: too long to balance.\n");
+  EXPECT_EQ(r.status, 0);
+  const std::string balanced =
+      "Enter Option: Keep the order of the cuts (y or n): Seconds between "
+      "cuts (ENTER for 60): \n"
+      "Side 1 of tape has 2 cuts for 544:10 so far. *** over by 499:10\n"
+      "  1.  1  1 300:00 Barometer Falling\n"
+      "  2.  1  2 244:10 Glasshouse Weather\n"
+      "\n"
+      "Side 2 of tape has 2 cuts for 544:10 so far. *** over by 499:10\n"
+      "  1.  1  3 300:00 Tin Roof Telegram\n"
+      "  2.  1  4 244:10 Every Window Open\n"
+      "Sides 1 and 2 last 545:10 and 545:10 with leader and gaps.\n"
+      "Use this layout? (y or n): ";
+  EXPECT_NE(r.out.find(balanced), std::string::npos) << r.out;
+  // Only the last B proposes a layout.
+  size_t first = r.out.find("Use this layout?");
+  EXPECT_EQ(r.out.find("Use this layout?", first + 1), std::string::npos);
 }
 
 }  // namespace

@@ -160,14 +160,18 @@ TEST_F(Scripts, CutsAreFoundByTheirTitlesAsTyped) {
   }
 }
 
-// Text of only vowels, blanks and punctuation, in any script, still has
-// the empty key, which matches every entry; a letter of another script
-// no longer does.
+// Blanks and punctuation alone, in any script, give the empty key, which
+// matches every entry; vowels are searched as their letters, folded as
+// keys are (none of these titles has them); a letter of another script
+// has a key of its own.
 TEST_F(Scripts, OnlyVowelsAndPunctuationGiveTheEmptyKey) {
-  ::Run r = find_album("", "« Æ — é »");
+  ::Run r = find_album("", "« — »");
   std::string all = kTitlePrompt + "6 matches for key string >><<\n";
   EXPECT_EQ(r.out.substr(0, all.size()), all);
   EXPECT_EQ(r.status, 0);
+  r = find_album("", "« Æ — é »", false);
+  EXPECT_EQ(r.out, kTitlePrompt + "0 matches for key string >>ae<<\n" +
+                       "albums: No matches found\n");
   r = find_album("", "Ω", false);
   EXPECT_EQ(r.out, kTitlePrompt + "0 matches for key string >>ω<<\n" +
                        "albums: No matches found\n");

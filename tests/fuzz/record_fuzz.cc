@@ -26,7 +26,8 @@ static bool same(const Record &a, const Record &b) {
     if (a.cuts[i].data_file != b.cuts[i].data_file ||
         a.cuts[i].album != b.cuts[i].album || a.cuts[i].cut != b.cuts[i].cut ||
         a.cuts[i].length_ms != b.cuts[i].length_ms ||
-        a.cuts[i].title != b.cuts[i].title || a.cuts[i].path != b.cuts[i].path)
+        a.cuts[i].title != b.cuts[i].title || a.cuts[i].path != b.cuts[i].path ||
+        a.cuts[i].start != b.cuts[i].start || a.cuts[i].end != b.cuts[i].end)
       return false;
   for (size_t i = 0; i < a.others.size(); i++)
     if (a.others[i].kind != b.others[i].kind ||

@@ -2,7 +2,9 @@
 // shape, a key of whole characters (in ASCII, of the key alphabet) filled
 // with blanks, album numbers that count up from 1 to
 // the number it returns, and a position inside the file where a line
-// (or a piece of an overlong one) begins that is not a cut line.
+// (or a piece of an overlong one) begins that is not a cut line.  So has
+// every word key line, whose key may hold the vowels of a letters form
+// but is never empty, and whose cut number and shared bytes are in range.
 #include <cstring>
 #include <string>
 
@@ -29,7 +31,8 @@ struct Out {
   }
 };
 
-static void check_keys(const std::string &keys, int cnt, const uint8_t *data, size_t size) {
+static void check_keys(const std::string &keys, int cnt, const uint8_t *data, size_t size,
+                       bool words = false) {
   size_t at = 0;
   int last = 0;
   while (at < keys.size()) {
@@ -42,13 +45,22 @@ static void check_keys(const std::string &keys, int cnt, const uint8_t *data, si
     if (key > KEYLEN)
       key = KEYLEN;
     MUST(valid_utf8(line.data(), key));
+    const char *alphabet = words ? "aeiobcdfghjklmnpqrstuvwxyz0123456789"
+                                 : "bcdfghjklmnpqrstuvwxyz0123456789";
     for (size_t i = 0; i < KEYLEN; i++)
       MUST(i >= key ? line[i] == ' '
                     : static_cast<unsigned char>(line[i]) > 127 ||
-                          strchr("bcdfghjklmnpqrstuvwxyz0123456789", line[i]) != nullptr);
+                          strchr(alphabet, line[i]) != nullptr);
     int file, album;
     long loc;
     MUST(sscanf(line.c_str() + KEYLEN, "|%d|%d|%ld", &file, &album, &loc) == 3);
+    if (words) {
+      int cut, common, end = 0;
+      MUST(key > 0);
+      MUST(sscanf(line.c_str() + KEYLEN, "|%*d|%*d|%*d|%d|%d%n", &cut, &common, &end) == 2);
+      MUST(static_cast<size_t>(KEYLEN + end) == line.size());
+      MUST(cut >= 0 && common >= 0 && static_cast<size_t>(common) <= key);
+    }
     MUST(file == 7);
     MUST(album >= 1 && album <= cnt && album >= last);
     last = album;
@@ -59,13 +71,17 @@ static void check_keys(const std::string &keys, int cnt, const uint8_t *data, si
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FILE *in = memory_stream(data, size);
-  Out art, tit, cut;
-  int cnt = scan_albums(in, "fuzz.dat", 7, art.fp, tit.fp, cut.fp);
+  Out art, tit, cut, wart, wtit, wcut;
+  struct word_files words = {wart.fp, wtit.fp, wcut.fp};
+  int cnt = scan_albums(in, "fuzz.dat", 7, art.fp, tit.fp, cut.fp, &words);
   fclose(in);
   MUST(cnt >= 0);
   std::string a = art.close(), t = tit.close(), c = cut.close();
   check_keys(a, cnt, data, size);
   check_keys(t, cnt, data, size);
   check_keys(c, cnt, data, size);
+  check_keys(wart.close(), cnt, data, size, true);
+  check_keys(wtit.close(), cnt, data, size, true);
+  check_keys(wcut.close(), cnt, data, size, true);
   return 0;
 }

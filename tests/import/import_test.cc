@@ -29,7 +29,9 @@
 namespace {
 
 const char *const kKeyFiles[] = {"music.kar", "music.kti", "music.kcu",
-                                 "music.sar", "music.sti", "music.scu"};
+                                 "music.sar", "music.sti", "music.scu",
+                                 "music.kaw", "music.ktw", "music.kcw",
+                                 "music.saw", "music.stw", "music.scw"};
 
 // Every file of the catalogue, by name, for comparing whole catalogues.
 std::vector<std::string> catalogue_files(const ScratchDir &) {

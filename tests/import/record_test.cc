@@ -96,6 +96,50 @@ TEST(Record, DamagedLinesAreRefusedWithTheirNumber) {
   }
 }
 
+TEST(Record, APartLineGivesTheCutBeforeItItsPartOfTheFile) {
+  const std::string text =
+      "albums-import record 1\n"
+      "A|d|1|Band|Disc\n"
+      "C|d|1|1|2000|One|/m/Disc.flac\n"
+      "P|0|88200\n"
+      "C|d|1|2|993|Two|/m/Disc.flac\n"
+      "P|88200|\n"
+      "C|d|1|3|5000|Whole|/m/b.flac\n";
+  Record rec;
+  std::string why;
+  ASSERT_TRUE(parse_record(text, &rec, &why)) << why;
+  ASSERT_EQ(rec.cuts.size(), 3u);
+  EXPECT_EQ(rec.cuts[0].start, 0);
+  EXPECT_EQ(rec.cuts[0].end, 88200);
+  EXPECT_EQ(rec.cuts[1].start, 88200);
+  EXPECT_EQ(rec.cuts[1].end, -1);
+  EXPECT_EQ(rec.cuts[2].start, 0);
+  EXPECT_EQ(rec.cuts[2].end, -1);
+  EXPECT_TRUE(rec.others.empty());
+  EXPECT_EQ(format_record(rec), text);
+
+  const struct {
+    const char *text;
+    const char *why;
+  } bad[] = {
+      {"albums-import record 1\nP|0|5\n", "line 2: part line not after a cut line"},
+      {"albums-import record 1\nC|d|1|1|5|t|/p\nR|/m\nP|0|5\n",
+       "line 4: part line not after a cut line"},
+      {"albums-import record 1\nC|d|1|1|5|t|/p\nP|0|5\nP|5|9\n",
+       "line 4: part line not after a cut line"},
+      {"albums-import record 1\nC|d|1|1|5|t|/p\nP|5|5\n",
+       "line 3: part line needs a first sample and a later end"},
+      {"albums-import record 1\nC|d|1|1|5|t|/p\nP|x|\n",
+       "line 3: part line needs a first sample and a later end"},
+      {"albums-import record 1\nC|d|1|1|5|t|/p\nP\n",
+       "line 3: part line needs a first sample and a later end"},
+  };
+  for (const auto &c : bad) {
+    EXPECT_FALSE(parse_record(c.text, &rec, &why)) << c.text;
+    EXPECT_EQ(why, c.why) << c.text;
+  }
+}
+
 }  // namespace
 
 namespace {

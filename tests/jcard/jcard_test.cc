@@ -451,7 +451,8 @@ TEST_F(Jcard, FiftyCutSidesOfShortNamesPrintWholeOnTheExtendedCard) {
 TEST_F(Jcard, NameWrappedInCloseSetListKeepsItsLinesEvenlySpaced) {
   // Forty-eight cuts a side, one name long enough to take two lines: the
   // condensed lists come closer, and the name's second line stands as far
-  // below its first as every row below the one before.
+  // below its first as every row below the one before; the entry stands
+  // further from those around it.
   std::string label = "studio\n1/1/2000\ndolby\nArtist\nTitle\nLarge\n";
   for (char side : {'A', 'B'}) {
     for (int i = 1; i <= 48; i++)
@@ -464,12 +465,79 @@ TEST_F(Jcard, NameWrappedInCloseSetListKeepsItsLinesEvenlySpaced) {
   ::Run r = jcard({"wrap.cas"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  double row9 = word_top("wrap.pdf", "9."), row10 = word_top("wrap.pdf", "10.");
-  double pitch = row10 - row9;
+  double row8 = word_top("wrap.pdf", "8."), row9 = word_top("wrap.pdf", "9.");
+  double pitch = row9 - row8;
   EXPECT_GT(pitch, 5);
   EXPECT_LT(pitch, 6);
+  double row10 = word_top("wrap.pdf", "10.");
+  double gap = row10 - row9 - pitch;
+  EXPECT_GT(gap, 2);
   EXPECT_NEAR(word_top("wrap.pdf", "rain"), row10 + pitch, 0.01);
-  EXPECT_NEAR(word_top("wrap.pdf", "11."), row10 + 2 * pitch, 0.01);
+  EXPECT_NEAR(word_top("wrap.pdf", "11."), row10 + 2 * pitch + gap, 0.01);
+}
+
+TEST_F(Jcard, EntryOfSeveralLinesStandsApartAndKeepsTheLinePitch) {
+  // A name of three lines, its first holding Japanese letters (箱根八里)
+  // in their taller face: its lines stand one pitch apart, the first as
+  // the others, and the entry is further from its neighbours than that.
+  dir.write("e.cas", "studio\n1/1/2000\ndolby\nA\nT\n\n\tPlain (01:00)\n"
+                     "\tHakone \xe7\xae\xb1\xe6\xa0\xb9\xe5\x85\xab\xe9\x87\x8c"
+                     " hill road over the pass in the evening rain (02:00)\n"
+                     "\tAfter (03:00)\n\n\tOther (02:00)\n");
+  ::Run r = jcard({"e.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string l = lines("e.pdf");
+  ASSERT_NE(l.find("\nover the pass in the\nevening rain\n3. After 03:00\n"),
+            std::string::npos)
+      << l;
+  double first = word_top("e.pdf", "Hakone"), second = word_top("e.pdf", "over"),
+         third = word_top("e.pdf", "evening");
+  double pitch = third - second;
+  EXPECT_GT(pitch, 8);
+  EXPECT_NEAR(second - first, pitch, 0.01);
+  EXPECT_GT(first - word_top("e.pdf", "Plain"), pitch * 1.3);
+  EXPECT_GT(word_top("e.pdf", "After") - third, pitch * 1.3);
+  EXPECT_NEAR(word_top("e.pdf", "After") - third,
+              first - word_top("e.pdf", "Plain"), 0.01);
+}
+
+// Names too long to print whole on one panel are shortened to a line or
+// two; an artist (from the save file beside the label) that would keep
+// no more than a letter or two after such a name goes whole on the line
+// under it.
+TEST_F(Jcard, ArtistOfAShortenedNameGoesWholeOnTheNextLine) {
+  const int cuts = 14;
+  std::string label = "studio\n1/1/2000\ndolby\nVarious\nLong\n\n";
+  std::string kept, side;
+  long total = 0;
+  for (int i = 1; i <= cuts; i++) {
+    std::string name = long_name('A', i, 260), time = cut_time(i);
+    int sec = std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3));
+    total += sec;
+    label += "\t" + name + " (" + time + ")\n";
+    kept += "\t" + std::to_string(i - 1) + "|" + name + "|" +
+            std::to_string(sec / 60) + ":" + time.substr(3) + "|\n";
+    side += "\t0|" + std::to_string(i - 1) + "|" + std::to_string(sec) + "|" +
+            name + "|" + (i % 2 == 1 ? "Fryderyk Chopin" : "") + "\n";
+  }
+  label += "\n\tOther (01:00)\n";
+  dir.write("s.cas", label);
+  dir.write("s.dmp", "1|1|4|x.mst\n1|" + std::to_string(cuts + 1) +
+                         "|2700|0\nLong|Various|0|" + std::to_string(cuts + 1) +
+                         "\n" + kept + "\t" + std::to_string(cuts) +
+                         "|Other|1:00|\nLong|Various|" + std::to_string(cuts) +
+                         "|" + std::to_string(total) + "\n" + side +
+                         "Long|Various|1|60\n\t0|" + std::to_string(cuts) +
+                         "|60|Other|\n||0|0\n||0|0\n");
+  ::Run r = jcard({"-X", "s.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("names shortened to fit"), std::string::npos) << r.err;
+  std::string l = lines("s.pdf");
+  size_t whole = 0;
+  for (size_t at = l.find("\nFryderyk Chopin\n"); at != std::string::npos;
+       at = l.find("\nFryderyk Chopin\n", at + 1))
+    whole++;
+  EXPECT_EQ(whole, 7u) << l;
 }
 
 TEST_F(Jcard, LongNamesOnFiftyCutSidesAreShortenedAndNamed) {
@@ -796,6 +864,28 @@ TEST_F(Jcard, NumberAndTimeStandOnTheBaselineOfAJapaneseName) {
   std::string l = lines("jp.pdf");
   EXPECT_NE(l.find("\n1. Plain 01:00\n"), std::string::npos) << l;
   EXPECT_NE(l.find("\n2. Song 00:19\n"), std::string::npos) << l;
+}
+
+// A name wraps between its words: a word in full-width letters that fits
+// a line of its own goes there whole, where Pango would break it after its
+// first letters at the end of the line before; a word wider than a line
+// is still broken.
+TEST_F(Jcard, NameWrapsBetweenWordsBeforeInsideOne) {
+  // Ｎｉｇｈｔｓ
+  const std::string nights =
+      "\xef\xbc\xae\xef\xbd\x89\xef\xbd\x87\xef\xbd\x88\xef\xbd\x94"
+      "\xef\xbd\x93";
+  dir.write("w.cas", "studio\n1/1/2000\ndolby\nA\nT\n\n"
+                     "\tHarbour lights over the quiet old Kowloon " + nights +
+                     " (01:00)\n\tSong Kowloonnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+                     " (02:00)\n\n\tOther (02:00)\n");
+  ::Run r = jcard({"w.cas"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string l = lines("w.pdf");
+  EXPECT_NE(l.find("\n1. Harbour lights over the 01:00\nquiet old Kowloon\n" +
+                   nights + "\n2. Song 02:00\nKowloonnnnnnnnnnnnn\n"),
+            std::string::npos)
+      << l;
 }
 
 TEST_F(Jcard, CharacterNoFontHasIsNamedOncePerLine) {
@@ -1126,6 +1216,23 @@ TEST_F(JcardSave, PictureThatCannotBeReadIsLeftOutAndSmallOneIsNamed) {
   EXPECT_EQ(images("tsave.pdf").size(), 3u);
 }
 
+TEST_F(JcardSave, TracksOfACdImageFindTheCoverBesideIt) {
+  one_album_tape();
+  // Both cuts are parts of one image, as a cue sheet cut it.
+  dir.write("x.imp", "albums-import record 1\nR|" + dir.file("m") +
+                         "\nD|x.dat\nA|x.dat|1|Juniper Static|Glasshouse\n"
+                         "C|x.dat|1|1|1000|Hum|" + dir.file("m/1/Disc.flac") +
+                         "\nP|0|44100\nC|x.dat|1|2|1000|Thaw|" +
+                         dir.file("m/1/Disc.flac") + "\nP|44100|\n");
+  dir.write("m/1/Disc.flac", "fLaC");
+  make_picture(dir, "m/1/Folder.jpg", "0x3366aa", 1000);
+  ::Run r = jcard({"one.cas"});
+  EXPECT_EQ(r.out, "1 card written to one.pdf\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("one.pdf").size(), 1u);
+}
+
 TEST_F(JcardSave, LabelThatDisagreesWithItsSaveFileIsPrintedAsItIs) {
   tape_from_imports();
   std::string label = dir.read("tsave.cas");
@@ -1171,6 +1278,60 @@ TEST_F(JcardSave, LabelThatDisagreesWithItsSaveFileIsPrintedAsItIs) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "jcard: gone.dmp: No such file or directory\n");
   EXPECT_EQ(r.status, 1);
+}
+
+// A catalogue imported again with an album more still renders and cards
+// the tape saved before; once the album of a planned cut is gone, both
+// name the cut: albums-render writes nothing, jcard prints the label alone.
+TEST_F(JcardSave, TapeOfACatalogueThatChangedIsTakenWhileItsCutsTrace) {
+  tape_from_imports();
+  make_track(dir, "music/di/01.flac", "Di Vale", "Late Bus", 1, "Night", "");
+  ::Run r = run_program(IMPORT_BIN, {"-q", "music.mst", "music"}, "",
+                        dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_program(RENDER_BIN, {"tsave.dmp"}, "", dir.path());
+  EXPECT_EQ(r.err,
+            "albums-render: tsave.dmp: the catalogue changed since the tape "
+            "was saved (3 albums then, 4 now); every cut still traces to its "
+            "file\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(dir.exists("tsave-side1.m3u8"));
+  EXPECT_TRUE(dir.exists("tsave-side2.m3u8"));
+  r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err,
+            "jcard: tsave.dmp: the catalogue changed since the tape was saved "
+            "(3 albums then, 4 now); every cut still traces to its file\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 3u);
+  std::string t = lines("tsave.pdf");
+  EXPECT_NE(t.find("3. Wet Lamplight Bo Rain 00:01"), std::string::npos) << t;
+
+  // Bo Rain's album and the new one gone: side 1's third cut is the first
+  // that no longer traces.
+  for (const char *f : {"music/bo/01.mp3", "music/bo/02.mp3",
+                        "music/di/01.flac", "tsave-side1.m3u8",
+                        "tsave-side2.m3u8"})
+    ASSERT_EQ(remove(dir.file(f).c_str()), 0) << f;
+  r = run_program(IMPORT_BIN, {"-q", "music.mst", "music"}, "", dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string gone =
+      "tsave.dmp: the catalogue changed since the tape was saved (3 albums "
+      "then, 2 now): side 1, cut 3 (Wet Lamplight) no longer traces to its "
+      "file: its album was not imported";
+  r = run_program(RENDER_BIN, {"tsave.dmp"}, "", dir.path());
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "albums-render: " + gone + "\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(dir.exists("tsave-side1.m3u8"));
+  EXPECT_FALSE(dir.exists("tsave-side2.m3u8"));
+  r = jcard({"tsave.cas"});
+  EXPECT_EQ(r.out, "1 card written to tsave.pdf\n");
+  EXPECT_EQ(r.err, "jcard: " + gone + "; the cards show the label alone\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(images("tsave.pdf").size(), 0u);
+  t = lines("tsave.pdf");
+  EXPECT_NE(t.find("3. Wet Lamplight 00:01"), std::string::npos) << t;
 }
 
 // A word of the mixtape's names: 33 + 33 cuts of 25 albums.

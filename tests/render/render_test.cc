@@ -193,13 +193,31 @@ TEST_F(Refusals, NothingWritten) {
        "albums-render: catalogue @/gone.mst not found\n"
        "albums-render: No such file or directory\n",
        {}},
-      {"catalogue of another size",
+      // Another size is no refusal by itself: a cut that no longer traces
+      // as planned is.
+      {"catalogue of another size, a cut of another length",
        [](RenderTape &t) {
-         t.dir.write("t.dmp", tape::save_file("cat.mst", 1, 3, 2700,
-                                              {t.sines}, {{"", "", {t.low}}}));
+         t.record.replace(t.record.find("|1000|"), 6, "|1600|");
+         t.dir.write("cat.imp", t.record);
+         t.dir.write("t.dmp",
+                     tape::save_file("cat.mst", 2, 3, 2700, {t.sines},
+                                     {{"", "", {t.low}}, {"", "", {t.high}}}));
        },
        {"t.dmp"}, 1,
-       "Wrong number of albums (3 instead of 2)\n" + std::string(kRefused),
+       "albums-render: t.dmp: the catalogue changed since the tape was saved "
+       "(2 data files then, 1 now; 3 albums then, 2 now): side 2, cut 1 "
+       "(High) no longer traces to its file: it lasts 00:02 now, not 00:01\n",
+       {}},
+      {"another number of sides",
+       [](RenderTape &t) {
+         std::string s = tape::save_file("cat.mst", 1, 2, 2700, {t.sines},
+                                         {{"", "", {t.low}}});
+         s.replace(s.find("|2|4|"), 5, "|2|6|");
+         t.dir.write("t.dmp", s);
+       },
+       {"t.dmp"}, 1,
+       "Wrong number of Max. Tape Sides (6 instead of 4)\n" +
+           std::string(kRefused),
        {}},
       {"output folder missing", [](RenderTape &t) { t.save({{"", "", {t.low}}}); },
        {"-o", "nodir", "t.dmp"}, 1,

@@ -122,4 +122,22 @@ TEST_F(Trace, ReasonsACutCannotBeTraced) {
   EXPECT_FALSE(side_whole(plans[0]));
 }
 
+// Where the catalogue changed since the tape was saved: the first cut, in
+// side order, that is not found or lasts another time than planned.
+TEST_F(Trace, FirstCutThatNoLongerTracesIsNamed) {
+  place(1, 0, 0, "One");
+  place(1, 0, 1, "Two");
+  tapes[1].ts_tape[1].tape_sec = 2;
+  EXPECT_EQ(first_untraced(trace_sides(rec)), "");
+  place(3, 1, 1, "Dos");
+  place(1, 1, 0, "Uno");
+  EXPECT_EQ(first_untraced(trace_sides(rec)),
+            "side 2, cut 3 (Uno) no longer traces to its file: it lasts 00:03 "
+            "now, not 00:01");
+  set_text(&keep[1].ka_name, "Other");
+  EXPECT_EQ(first_untraced(trace_sides(rec)),
+            "side 2, cut 3 (Uno) no longer traces to its file: its album was "
+            "not imported");
+}
+
 }  // namespace
