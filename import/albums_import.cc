@@ -34,6 +34,7 @@
 #include "group.h"
 #include "index.h"
 #include "master.h"
+#include "open_in.h"
 #include "record.h"
 #include "sheets.h"
 #include "summary.h"
@@ -111,10 +112,11 @@ std::string shown(const std::string &path) {
   return s;
 }
 
-// False only when the file exists and cannot be read.
+// False only when the file exists and cannot be read, or is not a
+// regular file (a FIFO would hold the import up): errno says why.
 bool read_file(const std::string &path, std::string *text, bool *exists) {
-  FILE *fp = fopen(path.c_str(), "rb");
-  *exists = fp != nullptr;
+  FILE *fp = open_in(path.c_str());
+  *exists = fp != nullptr || errno != ENOENT;
   text->clear();
   if (fp == nullptr)
     return errno == ENOENT;
@@ -126,7 +128,9 @@ bool read_file(const std::string &path, std::string *text, bool *exists) {
   while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
     text->append(buf, n);
   bool ok = ferror(fp) == 0;
+  int err = errno;
   fclose(fp);
+  errno = err;
   return ok;
 }
 
@@ -223,7 +227,17 @@ void parse_args(int argc, char **argv, Import *im) {
 
 void full_record(Import *im) {
   std::string why;
-  if (!parse_record(im->rec_text, &im->old, &why))
+  bool read = parse_record(im->rec_text, &im->old, &why, true);
+  // The importer's own lines too: a number out of the range it writes
+  // would be used in sums and lengths.
+  Track t;
+  for (const RecordOther &o : im->old.others)
+    if (read && o.kind == "F" && !parse_cache_line(o.rest, &t)) {
+      why = "line " + std::to_string(o.line) +
+            ": file line is not as the importer writes it";
+      read = false;
+    }
+  if (!read)
     die(shown(im->rec_path) + ": " + why +
         "; move it away to import anew (its data files stay as typed by hand)");
   im->parsed = true;

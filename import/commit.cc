@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "record.h"
 
 namespace {
 
@@ -37,9 +40,15 @@ void hold_signals(int how) {
   sigprocmask(how, &set, nullptr);
 }
 
+// Writes text to the temporary file path, made anew: one left behind, or
+// a link planted there, is removed first, never written through.
 bool write_all(const std::string &path, const std::string &text,
                std::string *why) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW |
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+    *why = path + ": " + strerror(errno);
+    return false;
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW |
                                   O_CLOEXEC, 0666);
   if (fd < 0) {
     *why = path + ": " + strerror(errno);
@@ -115,7 +124,7 @@ Stamp stamp_of(const std::string &path) {
   return s;
 }
 
-static void lock_new_master(const std::vector<Output> &outputs);
+static void lock_new_files(const std::vector<Output> &outputs);
 
 bool commit_files(std::vector<Output> outputs, size_t last,
                   const std::function<std::string(const Stamps &)> &last_text,
@@ -153,7 +162,7 @@ bool commit_files(std::vector<Output> outputs, size_t last,
       return false;
     }
   }
-  lock_new_master(outputs);
+  lock_new_files(outputs);
   hold_signals(SIG_BLOCK);
   for (size_t i = 0; i < outputs.size(); i++) {
     if (rename(temp_names[i].get(), outputs[i].path.c_str()) != 0) {
@@ -175,8 +184,11 @@ bool commit_files(std::vector<Output> outputs, size_t last,
 
 namespace {
 
-// The master file the lock is taken on, and what holds it.
-std::string locked_master;
+// The files the lock is taken on: the master file and the record, which
+// a master file of another extension shares.
+std::vector<std::string> locked_names;
+// The folder, locked while it stands for one of them.
+int folder_fd = -1;
 
 bool same_file(int fd, const std::string &path) {
   struct stat a, b;
@@ -197,45 +209,58 @@ bool lock_fd(int fd, const std::string &path, std::string *why) {
 
 }  // namespace
 
-bool take_lock(const std::string &master, const std::string &dir,
-               std::string *why) {
-  locked_master = master;
+// Locks the file at name, or the folder while there is no such file.
+static bool lock_name(const std::string &name, const std::string &dir,
+                      std::string *why) {
   // The file taken must still be the one the name gives once locked: an
-  // import that just ended may have put a new master file in its place.
+  // import that just ended may have put a new file in its place.
   for (;;) {
-    int fd = open(master.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
-      if (!lock_fd(fd, master, why))
+      if (!lock_fd(fd, name, why))
         return false;
-      if (same_file(fd, master))
+      if (same_file(fd, name))
         return true;
       close(fd);
       continue;
     }
     if (errno != ENOENT) {
-      *why = master + ": " + strerror(errno);
+      *why = name + ": " + strerror(errno);
       return false;
     }
-    // No master file yet: the folder stands for it until there is one.
-    std::string folder = dir.empty() ? "." : dir;
-    fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-      *why = folder + ": " + strerror(errno);
-      return false;
+    // No such file yet: the folder stands for it until there is one.
+    if (folder_fd < 0) {
+      std::string folder = dir.empty() ? "." : dir;
+      fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) {
+        *why = folder + ": " + strerror(errno);
+        return false;
+      }
+      if (!lock_fd(fd, folder, why))
+        return false;
+      folder_fd = fd;
     }
-    if (!lock_fd(fd, folder, why))
-      return false;
-    if (access(master.c_str(), F_OK) != 0 && errno == ENOENT)
+    if (access(name.c_str(), F_OK) != 0 && errno == ENOENT)
       return true;
-    close(fd);
   }
 }
 
-// Locks the new master file before it takes the old one's place, so that
-// no other import starts on it while this one still renames its files.
-static void lock_new_master(const std::vector<Output> &outputs) {
+bool take_lock(const std::string &master, const std::string &dir,
+               std::string *why) {
+  locked_names = {master, record_path(master)};
+  for (const std::string &name : locked_names)
+    if (!lock_name(name, dir, why))
+      return false;
+  return true;
+}
+
+// Locks the new master file and record before they take the old ones'
+// places, so that no other import starts on them while this one still
+// renames its files.
+static void lock_new_files(const std::vector<Output> &outputs) {
   for (size_t i = 0; i < outputs.size(); i++)
-    if (!locked_master.empty() && outputs[i].path == locked_master) {
+    if (std::find(locked_names.begin(), locked_names.end(), outputs[i].path) !=
+        locked_names.end()) {
       int fd = open(temp_names[i].get(), O_RDONLY | O_CLOEXEC);
       if (fd >= 0)
         flock(fd, LOCK_EX | LOCK_NB);  // a file of our own: never held

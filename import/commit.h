@@ -3,7 +3,7 @@
 // without error are they renamed into place, with SIGINT, SIGTERM and
 // SIGHUP held back meanwhile.  Interrupted earlier, the temporary files
 // are removed and the catalogue is as it was.  Also the lock that keeps
-// two imports apart, taken on the master file.
+// two imports apart, taken on the master file and the record.
 #ifndef IMPORT_COMMIT_H
 #define IMPORT_COMMIT_H
 
@@ -48,9 +48,9 @@ bool commit_files(std::vector<Output> outputs, size_t last,
 
 // Takes the lock of the catalogue whose master file is master, in the
 // folder dir ("" or ending in "/"), for the life of the program: on the
-// master file itself, or on the folder while there is no master file.
-// No file is made for it.  False with *why when another import holds it
-// or it cannot be taken.
+// master file and on its record, which a master file of another extension
+// shares, or on the folder while either is missing.  No file is made for
+// it.  False with *why when another import holds it or it cannot be taken.
 bool take_lock(const std::string &master, const std::string &dir,
                std::string *why);
 

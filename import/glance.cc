@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "open_in.h"
 #include "record.h"
 
 const char *const LENGTHS_MEASURED = "gapless, Ogg granule, MP3 bytes";
@@ -44,7 +45,7 @@ bool skip_fields(std::string_view *s, int n) {
 
 std::vector<std::string> first_folders(const std::string &path) {
   std::vector<std::string> folders;
-  FILE *fp = fopen(path.c_str(), "rb");
+  FILE *fp = open_in(path.c_str());  // a FIFO would hold the import up
   if (fp == nullptr)
     return folders;
   char *line = nullptr;
@@ -102,6 +103,8 @@ bool glance_record(const std::string &text, Glance *g) {
         g->folders.emplace_back(rest);
         break;
       case 'D':
+        if (!importer_data_name(std::string(rest)))
+          return false;
         g->data_files.emplace_back(rest);
         break;
       case 'A':
@@ -113,6 +116,8 @@ bool glance_record(const std::string &text, Glance *g) {
             !skip_fields(&rest, 1) || !number(&rest, &c) ||
             !skip_fields(&rest, 8) || rest.empty())
           return false;
+        if (c > 2147483647LL)
+          return false;  // not written so: the full reader says so
         f.length_ms = static_cast<long>(c);
         f.path = rest;
         g->files.push_back(f);

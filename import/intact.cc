@@ -48,21 +48,27 @@ long ms_of(double frames, double rate) {
                   : 0;
 }
 
+// A header's rate and length as an audio file can have them: a rate of
+// at least 1000 Hz, a length of less than 2^31 milliseconds.
+bool sane(double frames, double rate) {
+  return rate >= 1000 && rate < 1e7 && frames * 1000.0 / rate < 2147483647.0;
+}
+
 // An audio chunk of bytes from start, promising of_ms: cut short when the
 // file ends before the chunk does.
-bool chunk_short(const Reader &r, long long start, long long bytes,
-                 long of, long *has_ms, long *of_ms) {
-  if (bytes <= 0 || start + bytes <= r.size)
-    return false;
+Intact chunk_short(const Reader &r, long long start, long long bytes,
+                   long of, long *has_ms, long *of_ms) {
+  if (bytes <= 0 || of <= 0 || start + bytes <= r.size)
+    return Intact::WHOLE;  // whole, or no length promised to hold
   long long held = std::max(0LL, r.size - start);
   *has_ms = static_cast<long>(static_cast<double>(of) * held / bytes);
   *of_ms = of;
-  return true;
+  return Intact::CUT_SHORT;
 }
 
 // RIFF chunks: a four-letter name, a little-endian size, the body padded
 // to an even size.
-bool wav_short(const Reader &r, long *has_ms, long *of_ms) {
+Intact wav_short(const Reader &r, long *has_ms, long *of_ms) {
   unsigned char h[16];
   long long off = 12;
   uint32_t rate = 0, align = 0;
@@ -74,13 +80,15 @@ bool wav_short(const Reader &r, long *has_ms, long *of_ms) {
     } else if (memcmp(h, "data", 4) == 0) {
       // No size, or all ones: what a program writing to a pipe leaves.
       if (rate == 0 || align == 0 || len == 0 || len == 0xFFFFFFFFu)
-        return false;
+        return Intact::WHOLE;
+      if (!sane(len / align, rate))
+        return Intact::ABSURD;
       return chunk_short(r, off + 8, len, ms_of(len / align, rate), has_ms,
                          of_ms);
     }
     off += 8 + static_cast<long long>(len) + (len & 1);
   }
-  return false;
+  return Intact::WHOLE;
 }
 
 // An 80-bit big-endian extended-precision number, as AIFF keeps its rate.
@@ -94,7 +102,7 @@ double extended(const unsigned char *p) {
 
 // AIFF chunks: as RIFF's, sizes big-endian.  COMM gives the frames and
 // the rate, SSND (after eight bytes of its own) the audio.
-bool aiff_short(const Reader &r, long *has_ms, long *of_ms) {
+Intact aiff_short(const Reader &r, long *has_ms, long *of_ms) {
   unsigned char h[18];
   long long off = 12;
   double frames = 0, rate = 0;
@@ -104,14 +112,16 @@ bool aiff_short(const Reader &r, long *has_ms, long *of_ms) {
       frames = be(h + 2, 4);
       rate = extended(h + 8);
     } else if (memcmp(h, "SSND", 4) == 0) {
-      if (rate <= 0 || !(rate < 1e7) || len <= 8)
-        return false;
+      if (rate == 0 || len <= 8)
+        return Intact::WHOLE;
+      if (!sane(frames, rate))
+        return Intact::ABSURD;
       return chunk_short(r, off + 16, len - 8, ms_of(frames, rate), has_ms,
                          of_ms);
     }
     off += 8 + static_cast<long long>(len) + (len & 1);
   }
-  return false;
+  return Intact::WHOLE;
 }
 
 uint8_t crc8(const unsigned char *p, size_t n) {
@@ -182,18 +192,23 @@ bool frame_header(const unsigned char *p, size_t n, unsigned max_block,
 // frame ends at the sample count; cut short when two frames that follow
 // each other are found first (a single header may be a chance match
 // inside the audio).  Too far from the end to tell: whole.
-bool flac_short(const Reader &r, long long off, long *has_ms, long *of_ms) {
+Intact flac_short(const Reader &r, long long off, long *has_ms,
+                  long *of_ms) {
   unsigned char h[38];
   if (!r.at(off + 4, 38, h) || (h[0] & 0x7F) != 0)
-    return false;
+    return Intact::WHOLE;
   const unsigned char *si = h + 4;  // STREAMINFO, the first block
   unsigned max_block = be(si + 2, 2);
   uint32_t rate = be(si + 10, 3) >> 4;
   long long total =
       static_cast<long long>(si[13] & 0x0F) << 32 | be(si + 14, 4);
   if (rate == 0 || total == 0 || max_block < 16)
-    return false;
+    return Intact::WHOLE;
+  if (!sane(static_cast<double>(total), rate))
+    return Intact::ABSURD;
   long of = ms_of(static_cast<double>(total), rate);
+  if (of <= 0)
+    return Intact::WHOLE;
   long long audio = off + 4;
   bool last = false;
   for (int n = 0; n < 4096 && !last; n++) {
@@ -203,11 +218,11 @@ bool flac_short(const Reader &r, long long off, long *has_ms, long *of_ms) {
     audio += 4 + static_cast<long long>(be(h + 1, 3));
   }
   if (!last)
-    return false;
+    return Intact::WHOLE;
   if (audio >= r.size) {
     *has_ms = 0;
     *of_ms = of;
-    return true;
+    return Intact::CUT_SHORT;
   }
   const long long CHUNK = 16384, HEAD = 16, LIMIT = 1 << 20;
   std::vector<unsigned char> buf;
@@ -217,7 +232,7 @@ bool flac_short(const Reader &r, long long off, long *has_ms, long *of_ms) {
     long long stop = std::min(r.size, end + HEAD);
     buf.resize(static_cast<size_t>(stop - from));
     if (!r.at(from, buf.size(), buf.data()))
-      return false;
+      return Intact::WHOLE;
     for (long long at = end - 1; at >= from; at--) {
       size_t i = static_cast<size_t>(at - from);
       long long first;
@@ -226,31 +241,33 @@ bool flac_short(const Reader &r, long long off, long *has_ms, long *of_ms) {
           !frame_header(&buf[i], buf.size() - i, max_block, &first, &block))
         continue;
       if (first < total && first + block >= total)
-        return false;
+        return Intact::WHOLE;
       if (later_first >= 0 && later_first == first + block) {
+        if (later_first >= total)
+          return Intact::WHOLE;  // it holds all it promises, and more
         *has_ms = ms_of(static_cast<double>(later_first), rate);
         *of_ms = of;
-        return true;
+        return Intact::CUT_SHORT;
       }
       later_first = first;
     }
     end = from;
   }
-  return false;
+  return Intact::WHOLE;
 }
 
 }  // namespace
 
-bool cut_short(const std::string &path, long *has_ms, long *of_ms) {
+Intact check_intact(const std::string &path, long *has_ms, long *of_ms) {
   Reader r;
   r.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st;
   if (r.fd < 0 || fstat(r.fd, &st) != 0 || !S_ISREG(st.st_mode))
-    return false;
+    return Intact::WHOLE;
   r.size = st.st_size;
   unsigned char h[12];
   if (!r.at(0, 12, h))
-    return false;
+    return Intact::WHOLE;
   if (memcmp(h, "RIFF", 4) == 0 && memcmp(h + 8, "WAVE", 4) == 0)
     return wav_short(r, has_ms, of_ms);
   if (memcmp(h, "FORM", 4) == 0 &&
@@ -263,9 +280,9 @@ bool cut_short(const std::string &path, long *has_ms, long *of_ms) {
     if ((h[5] & 0x10) != 0)
       off += 10;
     if (!r.at(off, 4, h))
-      return false;
+      return Intact::WHOLE;
   }
   if (memcmp(h, "fLaC", 4) == 0)
     return flac_short(r, off, has_ms, of_ms);
-  return false;
+  return Intact::WHOLE;
 }

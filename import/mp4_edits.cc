@@ -156,10 +156,16 @@ bool mp4_edit_length(const std::string &path, long *ms) {
         !f.find(edts.body, edts.end, "elst", &elst) ||
         !body_of(f, elst, 1 << 20, &d))
       return false;
+    // In whole seconds first: a length the record cannot hold (2^31 ms)
+    // is none, and the sum in milliseconds cannot pass 64 bits.
     uint64_t played = edits_duration(d);
-    if (played == 0 || played > UINT64_MAX / 1000)
+    uint64_t seconds = played / scale, rest = played % scale;
+    if (played == 0 || seconds > 2147483)
       return false;
-    *ms = static_cast<long>((played * 1000 + scale / 2) / scale);
+    uint64_t total = seconds * 1000 + (rest * 1000 + scale / 2) / scale;
+    if (total > 2147483647u)
+      return false;
+    *ms = static_cast<long>(total);
     return true;
   }
   return false;

@@ -52,6 +52,26 @@ static bool read_count(const std::string &text, long min, long *out) {
   return true;
 }
 
+bool importer_data_name(const std::string &name) {
+  const std::string mid = "-import-", ext = ".dat";
+  size_t at = name.rfind(mid);
+  if (at == std::string::npos || at == 0 ||
+      name.size() < at + mid.size() + 2 + ext.size() ||
+      name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    return false;
+  for (size_t i = at + mid.size(); i < name.size() - ext.size(); i++)
+    if (name[i] < '0' || name[i] > '9')
+      return false;
+  // The stem is a master file's name, made safe for a master line.
+  for (size_t i = 0; i < at; i++) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c <= ' ' || c == 0x7F || c == '/' || c == '\\' || c == '|' ||
+        c == '~')
+      return false;
+  }
+  return true;
+}
+
 static bool is_kind(const std::string &kind) {
   if (kind.empty())
     return false;
@@ -98,8 +118,8 @@ static bool parse_part(const std::string &line, bool after_cut, Record *rec,
 }
 
 // Reads one line after the header; false with *why on a malformed line.
-static bool parse_line(const std::string &line, Record *rec,
-                       std::string *why) {
+static bool parse_line(const std::string &line, long number, bool own_names,
+                       Record *rec, std::string *why) {
   std::string kind = line.substr(0, line.find('|'));
   if (!is_kind(kind)) {
     *why = "no kind of line";
@@ -109,6 +129,10 @@ static bool parse_line(const std::string &line, Record *rec,
     std::vector<std::string> f = split(line, 2);
     if (f.size() != 2 || f[1].empty()) {
       *why = kind == "R" ? "folder missing" : "data file missing";
+      return false;
+    }
+    if (kind == "D" && own_names && !importer_data_name(f[1])) {
+      *why = "not a data file name the importer writes";
       return false;
     }
     (kind == "R" ? rec->folders : rec->data_files).push_back(std::move(f[1]));
@@ -160,13 +184,15 @@ static bool parse_line(const std::string &line, Record *rec,
   }
   RecordOther o;
   o.kind = kind;
+  o.line = number;
   if (kind.size() < line.size())
     o.rest.assign(line, kind.size() + 1, std::string::npos);
   rec->others.push_back(std::move(o));
   return true;
 }
 
-bool parse_record(const std::string &text, Record *rec, std::string *why) {
+bool parse_record(const std::string &text, Record *rec, std::string *why,
+                  bool own_names) {
   *rec = Record();
   size_t at = 0;
   long number = 0;
@@ -198,7 +224,7 @@ bool parse_record(const std::string &text, Record *rec, std::string *why) {
       continue;
     } else {
       size_t cuts = rec->cuts.size();
-      if (!parse_line(line, rec, &what)) {
+      if (!parse_line(line, number, own_names, rec, &what)) {
         *why = "line " + std::to_string(number) + ": " + what;
         return false;
       }

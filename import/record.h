@@ -51,6 +51,7 @@ struct RecordCut {
 struct RecordOther {
   std::string kind;
   std::string rest;
+  long line = 0;  // its number in the text it was read from; 0 when made
 };
 
 struct Record {
@@ -65,12 +66,20 @@ struct Record {
 // extension replaced by ".imp" (".imp" added when the name has none).
 std::string record_path(const std::string &master);
 
+// Whether name is one the importer gives its data files,
+// "STEM-import-NN.dat", with no folder in it: the only names it follows
+// in D lines, since it writes and removes the files they name.
+bool importer_data_name(const std::string &name);
+
 // Reads a record from text.  False, with *why saying which line is wrong
 // and how ("line 3: album number is not a number"), when the header is
 // missing or a line of a known kind is malformed; *rec is then partly
 // filled.  Carriage returns before a line feed are dropped and empty
-// lines skipped, as an editor may leave them.
-bool parse_record(const std::string &text, Record *rec, std::string *why);
+// lines skipped, as an editor may leave them.  With own_names, as the
+// importer reads its record before it writes and removes the files of its
+// D lines, a D line must name a file it would name.
+bool parse_record(const std::string &text, Record *rec, std::string *why,
+                  bool own_names = false);
 
 // Reads the record at path.  False with *why when it cannot be read (the
 // system's error text; a FIFO, device or folder is not read) or is

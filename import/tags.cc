@@ -6,6 +6,7 @@
 #include "tags.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,12 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2synchdata.h>
 #include <taglib/mp4file.h>
@@ -41,6 +44,7 @@
 #include "mp3_length.h"
 #include "mp4_edits.h"
 #include "ogg_length.h"
+#include "raw_tags.h"
 #include "text.h"
 
 namespace {
@@ -53,6 +57,22 @@ class QuietListener : public TagLib::DebugListener {
 };
 
 QuietListener quiet;
+
+// Whether a descriptor can be opened again by its name under /proc: the
+// same file, whatever its path names by then.
+bool proc_fd = false;
+
+// TagLib's stream over a file already open, under the file's own name,
+// by whose extension TagLib tells its format.  It closes the descriptor.
+class NamedStream : public TagLib::FileStream {
+ public:
+  NamedStream(int fd, const std::string &name)
+      : TagLib::FileStream(fd, true), name_(name) {}
+  TagLib::FileName name() const override { return name_.c_str(); }
+
+ private:
+  std::string name_;
+};
 
 const char *format_of(TagLib::File *f) {
   if (dynamic_cast<TagLib::MPEG::File *>(f) != nullptr)
@@ -130,48 +150,6 @@ std::string minutes(long ms) {
   return text;
 }
 
-uint32_t le32(const TagLib::ByteVector &v, unsigned at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(v[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(v[at + 3])) << 24;
-}
-
-typedef std::map<std::string, std::vector<std::string>> RawComments;
-
-// The entries of a Vorbis comment block whose value is not valid UTF-8,
-// read as Latin-1: TagLib drops them, but such files exist.
-void latin1_entries(const TagLib::ByteVector &block, RawComments *out) {
-  unsigned size = block.size();
-  if (size < 8)
-    return;
-  uint32_t vendor = le32(block, 0);
-  if (vendor > size - 8)
-    return;
-  unsigned at = 4 + vendor;
-  uint32_t count = le32(block, at);
-  at += 4;
-  for (uint32_t i = 0; i < count && size - at >= 4; i++) {
-    uint32_t len = le32(block, at);
-    at += 4;
-    if (len > size - at)
-      return;
-    std::string entry(block.data() + at, len);
-    at += len;
-    size_t eq = entry.find('=');
-    if (eq == std::string::npos)
-      continue;
-    std::string value = entry.substr(eq + 1);
-    if (as_utf8(value) == value)
-      continue;  // valid: TagLib has it
-    std::string name = entry.substr(0, eq);
-    for (char &c : name)
-      if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 'a' + 'A');
-    (*out)[name].push_back(as_utf8(value));
-  }
-}
-
 // The Vorbis comment block of a FLAC, Ogg Vorbis or Opus file, read
 // through TagLib's own file access; empty for other files.
 TagLib::ByteVector comment_block(TagLib::File *f) {
@@ -202,21 +180,17 @@ TagLib::ByteVector comment_block(TagLib::File *f) {
 }
 
 // An M4A's length without the encoder's priming and padding: by the
-// iTunSMPB tag (priming, padding and the count of samples between, in
-// hexadecimal), else by the edit list; TagLib's length counts them.
+// iTunSMPB tag, else by the edit list; TagLib's length counts them, so
+// neither may be longer than it.
 long m4a_length(TagLib::MP4::File *f, const std::string &path, int rate,
                 long length_ms) {
   TagLib::MP4::Tag *tag = f->tag();
   const char *const SMPB = "----:com.apple.iTunes:iTunSMPB";
-  if (tag != nullptr && rate > 0 && tag->contains(SMPB)) {
+  if (tag != nullptr && tag->contains(SMPB)) {
     TagLib::StringList v = tag->item(SMPB).toStringList();
-    unsigned zero, priming, padding;
-    unsigned long long samples;
-    if (!v.isEmpty() &&
-        sscanf(v.front().toCString(), "%x %x %x %llx", &zero, &priming,
-               &padding, &samples) == 4 &&
-        samples > 0 && samples < 1ULL << 40)
-      return static_cast<long>((samples * 1000 + rate / 2) / rate);
+    long tagged = v.isEmpty() ? 0 : smpb_length(v.front().to8Bit(true), rate);
+    if (tagged > 0 && tagged <= length_ms + 1)
+      return tagged;
   }
   long edited;
   if (mp4_edit_length(path, &edited) && edited > 0 && edited <= length_ms + 1)
@@ -225,10 +199,10 @@ long m4a_length(TagLib::MP4::File *f, const std::string &path, int rate,
 }
 
 // The text frames of an MP3's ID3v2.3 or 2.4 tag that claim UTF-8 but
-// hold bytes that are not, read as Latin-1 and put in pm under their
-// property names: TagLib drops their text, but taggers write them.  The
-// tag is read from the file's start, where the importer's files have it.
-void latin1_frames(TagLib::File *f, TagLib::PropertyMap *pm) {
+// hold bytes that are not, put in pm under their property names: TagLib
+// drops their text, but taggers write them.  The tag is read from the
+// file's start, where the importer's files have it.
+void latin1_id3(TagLib::File *f, TagLib::PropertyMap *pm) {
   if (dynamic_cast<TagLib::MPEG::File *>(f) == nullptr)
     return;
   f->seek(0);
@@ -236,70 +210,15 @@ void latin1_frames(TagLib::File *f, TagLib::PropertyMap *pm) {
   if (head.size() != TagLib::ID3v2::Header::size() || !head.startsWith("ID3"))
     return;
   TagLib::ID3v2::Header header(head);
-  const unsigned version = header.majorVersion();
-  if (version != 3 && version != 4)
-    return;  // 2.2 has no UTF-8
-  TagLib::ByteVector body = f->readBlock(header.tagSize());
-  if (body.size() != header.tagSize())
-    return;
-  if (version == 3 && header.unsynchronisation())
-    body = TagLib::ID3v2::SynchData::decode(body);
-  unsigned at = 0;
-  if (header.extendedHeader() && body.size() >= 4)
-    at = version == 4 ? TagLib::ID3v2::SynchData::toUInt(body.mid(0, 4))
-                      : body.toUInt(0U, true) + 4;
-  while (at + 10 <= body.size() && body[at] != '\0') {
-    TagLib::ByteVector id = body.mid(at, 4);
-    unsigned size = version == 4
-                        ? TagLib::ID3v2::SynchData::toUInt(body.mid(at + 4, 4))
-                        : body.toUInt(at + 4, true);
-    unsigned char flags = static_cast<unsigned char>(body[at + 9]);
-    at += 10;
-    if (size > body.size() - at)
-      break;
-    TagLib::ByteVector data = body.mid(at, size);
-    at += size;
-    if (id[0] != 'T' || id == "TXXX")
-      continue;
-    if (version == 4) {
-      // Compressed or encrypted; grouping byte, data length indicator,
-      // unsynchronisation of the frame or of the whole tag.
-      if (flags & 0x0C)
-        continue;
-      if (flags & 0x40)
-        data = data.mid(1);
-      if (flags & 0x01)
-        data = data.mid(4);
-      if ((flags & 0x02) || header.unsynchronisation())
-        data = TagLib::ID3v2::SynchData::decode(data);
-    } else {
-      if (flags & 0xC0)
-        continue;
-      if (flags & 0x20)
-        data = data.mid(1);
-    }
-    if (data.size() < 2 || data[0] != 3)
-      continue;
-    std::string bytes(data.data() + 1, data.size() - 1);
-    if (valid_utf8(bytes.data(), bytes.size()))
-      continue;  // TagLib has it
-    std::string text = text_utf8(bytes);
+  TagLib::ByteVector tag = head + f->readBlock(header.tagSize());
+  for (const auto &frame : latin1_frames(std::string(tag.data(), tag.size()))) {
     TagLib::StringList values;
-    size_t from = 0;
-    while (from <= text.size()) {
-      size_t nul = text.find('\0', from);
-      if (nul == std::string::npos)
-        nul = text.size();
-      if (nul > from)
-        values.append(TagLib::String(text.substr(from, nul - from),
-                                     TagLib::String::UTF8));
-      from = nul + 1;
-    }
-    if (values.isEmpty())
-      continue;
-    TagLib::ID3v2::TextIdentificationFrame frame(id, TagLib::String::UTF8);
-    frame.setText(values);
-    TagLib::PropertyMap props = frame.asProperties();
+    for (const std::string &v : frame.second)
+      values.append(TagLib::String(v, TagLib::String::UTF8));
+    TagLib::ID3v2::TextIdentificationFrame text(
+        TagLib::ByteVector(frame.first.data(), 4), TagLib::String::UTF8);
+    text.setText(values);
+    TagLib::PropertyMap props = text.asProperties();
     for (TagLib::PropertyMap::ConstIterator it = props.begin();
          it != props.end(); ++it)
       pm->replace(it->first, it->second);
@@ -310,31 +229,53 @@ void latin1_frames(TagLib::File *f, TagLib::PropertyMap *pm) {
 
 void tags_init() {
   TagLib::setDebugListener(&quiet);
+  proc_fd = access("/proc/self/fd", F_OK) == 0;
   mp3_length_init();
 }
 
 bool read_tags(Track *t, std::string *why) {
   // TagLib says only that it failed; the system says why a file cannot
-  // be opened.  O_NONBLOCK: a FIFO put in place after the scan must not
-  // stop the import.
+  // be opened.  O_NONBLOCK, then a look at what was opened: a FIFO put in
+  // place after the walk must not stop the import.
   int fd = open(t->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *why = std::string("cannot open: ") + strerror(errno);
     return false;
   }
-  close(fd);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *why = "not a regular file";
+    return false;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags != -1)
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::unique_ptr<NamedStream> stream(new NamedStream(fd, t->path));
+  if (!stream->isOpen()) {
+    *why = std::string("cannot open: ") + strerror(errno);
+    close(fd);
+    return false;
+  }
   if (t->size == 0) {
     *why = "empty file";
     return false;
   }
+  // The readers that take a name are given the descriptor's.
+  const std::string same = proc_fd ? "/proc/self/fd/" + std::to_string(fd)
+                                   : t->path;
   long has_ms, of_ms;
-  if (cut_short(t->path, &has_ms, &of_ms)) {
+  Intact intact = check_intact(same, &has_ms, &of_ms);
+  if (intact == Intact::CUT_SHORT) {
     *why = "cut short: it holds " + minutes(has_ms) + " of its " +
            minutes(of_ms);
     return false;
   }
-  TagLib::FileRef ref(t->path.c_str(), true,
-                      TagLib::AudioProperties::Average);
+  if (intact == Intact::ABSURD) {
+    *why = "not an audio file it can read";
+    return false;
+  }
+  TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Average);
   TagLib::File *f = ref.file();
   if (f == nullptr || !f->isValid()) {
     *why = "not an audio file it can read";
@@ -356,7 +297,7 @@ bool read_tags(Track *t, std::string *why) {
         mpeg->audioProperties()->xingHeader();
     bool scan =
         xing == nullptr || xing->type() != TagLib::MPEG::XingHeader::Xing;
-    if (!mp3_length(t->path, scan, &t->length_ms, why))
+    if (!mp3_length(same, scan, &t->length_ms, why))
       return false;
     // The Xing or Info frame counts the bytes of the frames from itself
     // on: a file that ends before them is cut short, as a scan of the
@@ -365,7 +306,7 @@ bool read_tags(Track *t, std::string *why) {
     if (!scan && xing->totalSize() > 0 &&
         mpeg->length() - mpeg->firstFrameOffset() <
             static_cast<long>(xing->totalSize()) &&
-        mp3_length(t->path, true, &held, why) && held < t->length_ms) {
+        mp3_length(same, true, &held, why) && held < t->length_ms) {
       *why = "cut short: it holds " + minutes(held) + " of its " +
              minutes(t->length_ms);
       return false;
@@ -374,20 +315,25 @@ bool read_tags(Track *t, std::string *why) {
   }
   TagLib::MP4::File *mp4 = dynamic_cast<TagLib::MP4::File *>(f);
   if (mp4 != nullptr)
-    t->length_ms = m4a_length(mp4, t->path, props->sampleRate(), t->length_ms);
+    t->length_ms = m4a_length(mp4, same, props->sampleRate(), t->length_ms);
   if (dynamic_cast<TagLib::Ogg::Vorbis::File *>(f) != nullptr ||
       dynamic_cast<TagLib::Ogg::Opus::File *>(f) != nullptr) {
     long ms;
-    if (ogg_length(t->path, &ms))
+    if (ogg_length(same, &ms))
       t->length_ms = ms;
   }
   if (t->length_ms <= 0 || props->sampleRate() <= 0) {
     *why = "no audio in it";
     return false;
   }
+  // What no audio file has: the file's numbers are not to be believed.
+  if (props->sampleRate() < 1000 || t->length_ms > 2147483647L) {
+    *why = "not an audio file it can read";
+    return false;
+  }
 
   TagLib::PropertyMap pm = f->properties();
-  latin1_frames(f, &pm);
+  latin1_id3(f, &pm);
   t->album_artists = values(pm, "ALBUMARTIST");
   if (t->album_artists.empty())  // as some taggers spell it
     t->album_artists = values(pm, "ALBUM ARTIST");
@@ -398,7 +344,8 @@ bool read_tags(Track *t, std::string *why) {
   if (t->date.empty())
     t->date = first(pm, "YEAR");
   RawComments raw;
-  latin1_entries(comment_block(f), &raw);
+  TagLib::ByteVector block = comment_block(f);
+  latin1_entries(std::string(block.data(), block.size()), &raw);
   auto fill = [&raw](const char *key, std::vector<std::string> *v) {
     if (v->empty() && raw.count(key) != 0)
       *v = raw[key];

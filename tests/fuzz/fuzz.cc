@@ -1,6 +1,9 @@
 // The shared part of the fuzz targets.
 #include "fuzz.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "console.h"
@@ -83,4 +86,19 @@ bool key_search_input(const uint8_t *data, size_t size, KeySearch *search) {
   search->key = text_of(data + 2, klen);
   search->fp = memory_stream(data + 2 + klen, size - 2 - klen);
   return true;
+}
+
+MemoryFile::MemoryFile(const uint8_t *data, size_t size) {
+  fd = memfd_create("fuzz", MFD_CLOEXEC);
+  MUST(fd >= 0);
+  for (size_t done = 0; done < size;) {
+    ssize_t n = write(fd, data + done, size - done);
+    MUST(n > 0);
+    done += static_cast<size_t>(n);
+  }
+  path = "/proc/self/fd/" + std::to_string(fd);
+}
+
+MemoryFile::~MemoryFile() {
+  close(fd);
 }

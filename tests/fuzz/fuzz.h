@@ -38,6 +38,18 @@ struct KeySearch {
 };
 bool key_search_input(const uint8_t *data, size_t size, KeySearch *search);
 
+// The input as a file, for readers that take a file's name: a file in
+// memory, open as fd, named path (under /proc/self/fd); closed when the
+// object goes.
+struct MemoryFile {
+  int fd;
+  std::string path;
+  MemoryFile(const uint8_t *data, size_t size);
+  ~MemoryFile();
+  MemoryFile(const MemoryFile &) = delete;
+  MemoryFile &operator=(const MemoryFile &) = delete;
+};
+
 // Stops the run when cond does not hold: the fuzzer reports the input.
 #define MUST(cond)                                                       \
   do {                                                                   \

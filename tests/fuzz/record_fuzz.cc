@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string why;
   Glance g;
   bool glanced = glance_record(text, &g);
-  if (!parse_record(text, &rec, &why)) {
+  if (!parse_record(text, &rec, &why, true)) {
     MUST(why.compare(0, 5, "line ") == 0);
     return 0;
   }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   std::string written = format_record(rec);
   Record again;
-  MUST(parse_record(written, &again, &why));
+  MUST(parse_record(written, &again, &why, true));
   MUST(same(rec, again));
   MUST(format_record(again) == written);
   for (const RecordOther &o : rec.others) {

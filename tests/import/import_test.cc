@@ -893,11 +893,18 @@ TEST(Limits, ALibraryThatDoesNotFitWritesNothing) {
 
 TEST(Limits, CutLongerThanTheFormatHoldsIsRefused) {
   ScratchDir dir;
-  // Nearly ten hours at one sample a second.
-  dir.write("lib/long.wav", wav_bytes(35000, 1));
+  // An MP3 whose Info header counts 2^20 frames of 576 samples at 8 kHz:
+  // over twenty hours.
+  make_audio(dir, "lib/long.mp3", Kind::MP3);
+  std::string mp3 = dir.read("lib/long.mp3");
+  size_t info = mp3.find("Info");
+  ASSERT_NE(info, std::string::npos);
+  ASSERT_EQ(mp3[info + 7] & 1, 1);  // the frame count is there
+  mp3.replace(info + 8, 4, std::string("\0\x10\0\0", 4));
+  dir.write("lib/long.mp3", mp3);
   make_audio(dir, "lib/01 short.wav", Kind::WAV);
   ::Run r = run_import(dir, {"music.mst", "lib"});
-  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/lib/long.wav: longer than 32767 "
+  EXPECT_EQ(r.err, "albums-import: " + dir.path() + "/lib/long.mp3: longer than 32767 "
                    "seconds (546:07); skipped\n"
                    "music.mst: 1 album (1 new, 0 changed, 0 gone) from 1 file in 1 folder; "
                    "1 file skipped\n");

@@ -44,6 +44,33 @@ TEST(Record, ReadsWhatItWritesAndKeepsUnknownKinds) {
   EXPECT_EQ(rec.folders[0], "/m");
 }
 
+// The importer writes and removes the data files its D lines name: it
+// follows only names it gives them, in the catalogue's own folder.
+TEST(Record, TheImporterFollowsOnlyDataFileNamesItGives) {
+  const struct {
+    const char *name;
+    bool own;
+  } cases[] = {
+      {"music-import-01.dat", true},       {"my.music_1-import-123.dat", true},
+      {"../victim.txt", false},            {"/etc/music-import-01.dat", false},
+      {"sub/music-import-01.dat", false},  {"..\\music-import-01.dat", false},
+      {"music-import-1.dat", false},       {"music-import-01.txt", false},
+      {"-import-01.dat", false},           {"music-import-0x.dat", false},
+      {"my music-import-01.dat", false},   {"cd.dat", false},
+  };
+  for (const auto &c : cases) {
+    const std::string text = std::string("albums-import record 1\nR|/m\nD|") + c.name + "\n";
+    Record rec;
+    std::string why;
+    EXPECT_EQ(parse_record(text, &rec, &why, true), c.own) << c.name;
+    EXPECT_EQ(why, c.own ? "" : "line 3: not a data file name the importer writes") << c.name;
+    // Other readers do not follow the names: they take them all.
+    EXPECT_TRUE(parse_record(text, &rec, &why)) << c.name;
+    Glance g;
+    EXPECT_EQ(glance_record(text, &g), c.own) << c.name;
+  }
+}
+
 TEST(Record, DamagedLinesAreRefusedWithTheirNumber) {
   struct {
     const char *text;
@@ -144,6 +171,7 @@ TEST(Glance, SeesTheFilesAndStampsWithoutReadingEveryLine) {
   EXPECT_EQ(g.troubles, std::vector<std::string_view>{"Kestrel|Lamp (a): missing track numbers"});
 
   for (const char *bad : {"albums-import record 2\n",
+                          "albums-import record 1\nF|1|2|x|9223372036854775000|0|0|0|||||t|/p\n",
                           "albums-import record 1\nF|99999999999999999999|1|x|1|0|0|0|||||t|/p\n",
                           "albums-import record 1\nW|1|2|\n", "albums-import record 1\nr|x\n"})
     EXPECT_FALSE(glance_record(bad, &g)) << bad;
