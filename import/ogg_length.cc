@@ -56,16 +56,24 @@ uint32_t ogg_crc(const unsigned char *p, size_t n) {
   return c;
 }
 
-// An open regular file, read at offsets; closed when it goes.
+// An open regular file, or bytes in memory, read at offsets; the file is
+// closed when it goes.
 struct Reader {
   int fd = -1;
+  const unsigned char *mem = nullptr;
   long long size = 0;
   ~Reader() {
     if (fd >= 0)
       close(fd);
   }
   bool at(long long off, size_t len, unsigned char *buf) const {
-    return read_bytes_at(fd, size, off, len, buf);
+    if (!mem)
+      return read_bytes_at(fd, size, off, len, buf);
+    if (off < 0 || off + static_cast<long long>(len) > size)
+      return false;
+    if (len > 0)
+      memcpy(buf, mem + off, len);
+    return true;
   }
 };
 
@@ -118,15 +126,8 @@ bool last_granule(const Reader &r, uint32_t serial, uint64_t *granule) {
   return false;
 }
 
-}  // namespace
-
-bool ogg_length(const std::string &path, long *ms) {
-  Reader r;
-  r.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st;
-  if (r.fd < 0 || fstat(r.fd, &st) != 0 || !S_ISREG(st.st_mode))
-    return false;
-  r.size = st.st_size;
+// The length of the stream that begins the bytes r reads; see ogg_length.
+bool length_of(const Reader &r, long *ms) {
   // The first page: the start of a stream, its first packet the
   // identification header.
   std::vector<unsigned char> page;
@@ -150,4 +151,23 @@ bool ogg_length(const std::string &path, long *ms) {
   uint64_t samples = granule - skip;
   *ms = static_cast<long>((samples * 1000 + rate / 2) / rate);
   return true;
+}
+
+}  // namespace
+
+bool ogg_length(const std::string &path, long *ms) {
+  Reader r;
+  r.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (r.fd < 0 || fstat(r.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  r.size = st.st_size;
+  return length_of(r, ms);
+}
+
+bool ogg_length_of_bytes(const unsigned char *data, size_t size, long *ms) {
+  Reader r;
+  r.mem = data;
+  r.size = static_cast<long long>(size);
+  return length_of(r, ms);
 }

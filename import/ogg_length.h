@@ -5,6 +5,7 @@
 #ifndef IMPORT_OGG_LENGTH_H
 #define IMPORT_OGG_LENGTH_H
 
+#include <cstddef>
 #include <string>
 
 // The length in milliseconds of the Opus or Vorbis stream that begins the
@@ -12,5 +13,8 @@
 // Vorbis at its own rate.  False when the file is not one of these or its
 // last page is not found near its end.
 bool ogg_length(const std::string &path, long *ms);
+
+// The same for the size bytes at data, as though they were the file.
+bool ogg_length_of_bytes(const unsigned char *data, size_t size, long *ms);
 
 #endif
