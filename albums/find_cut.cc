@@ -11,11 +11,7 @@
 #include "key_bisect.h"
 #include "numbers.h"
 
-// Reads the line at the read position into buf (LINELEN bytes), without
-// its line feed.  A longer line is passed over to its end and *whole is
-// false; *nul tells whether the kept part holds a zero byte.  Returns the
-// number of bytes the line takes in the file, 0 at the end of the file.
-static long read_line(FILE *infile, char *buf, bool *whole, bool *nul) {
+long read_key_line(FILE *infile, char *buf, bool *whole, bool *nul) {
   long len = 0;
   int n = 0;
   int c;
@@ -90,7 +86,7 @@ int find_cut(FILE *infile, const char *key, struct key_match *matches,
   char buf[LINELEN];
   bool whole, nul;
   long len;
-  for (; (len = read_line(infile, buf, &whole, &nul)) > 0; pos += len) {
+  for (; (len = read_key_line(infile, buf, &whole, &nul)) > 0; pos += len) {
     int cmp = strncmp(key, buf, lkey);
     if (cmp < 0)
       break;

@@ -10,6 +10,12 @@
 // The stored key of a cut key line: 12 characters, blank-filled.
 typedef char stored_key[KEYLEN + 1];
 
+// Reads the line at the read position into buf (LINELEN bytes), without
+// its line feed.  A longer line is passed over to its end and *whole is
+// false; *nul tells whether the kept part holds a zero byte.  Returns the
+// number of bytes the line takes in the file, 0 at the end of the file.
+long read_key_line(FILE *infile, char *buf, bool *whole, bool *nul);
+
 // Stores in matches (at most maxmatch) every line of the sorted cut key
 // file infile whose stored key begins with the first 12 characters of key,
 // in file order, with the stored key of each in keys; returns their

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "console.h"
+#include "find_cut.h"
 #include "get_key.h"
 #include "installed.h"
 #include "key_bisect.h"
@@ -87,32 +88,6 @@ FILE *word_file(enum word_kind kind) {
   return files[kind];
 }
 
-// Reads the line at the read position into buf (LINELEN bytes), without
-// its line feed.  A longer line is passed over to its end and *whole is
-// false; *nul tells whether the kept part holds a zero byte.  Returns the
-// number of bytes the line takes in the file, 0 at the end of the file.
-static long read_line(FILE *fp, char *buf, bool *whole, bool *nul) {
-  long len = 0;
-  int n = 0;
-  int c;
-  *whole = true;
-  *nul = false;
-  while ((c = getc_unlocked(fp)) != EOF) {
-    len++;
-    if (c == '\n')
-      break;
-    if (n < LINELEN - 1) {
-      buf[n++] = static_cast<char>(c);
-      if (c == '\0')
-        *nul = true;
-    } else {
-      *whole = false;
-    }
-  }
-  buf[n] = '\0';
-  return len;
-}
-
 // Reads the decimal digits at *p, up to a bar or end, as a number of at
 // most max, and moves *p past them.  False for no digits, another byte or
 // a number too large.  A search reads thousands of word key lines, each
@@ -178,7 +153,7 @@ void find_words(FILE *fp, const char *key,
   char buf[LINELEN];
   bool whole, nul;
   long len;
-  for (; (len = read_line(fp, buf, &whole, &nul)) > 0; pos += len) {
+  for (; (len = read_key_line(fp, buf, &whole, &nul)) > 0; pos += len) {
     int cmp = strncmp(key, buf, lkey);
     if (cmp < 0)
       break;

@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-std::string escape(const std::string &s) {
+std::string escape_field(const std::string &s) {
   std::string out;
   for (unsigned char c : s) {
     if (c == '%' || c == '|' || c == ';' || c < 0x20 || c == 0x7F) {
@@ -21,7 +19,7 @@ std::string escape(const std::string &s) {
   return out;
 }
 
-int hex_digit(char c) {
+static int hex_digit(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';
   if (c >= 'A' && c <= 'F')
@@ -29,7 +27,7 @@ int hex_digit(char c) {
   return -1;
 }
 
-bool unescape(const std::string &s, std::string *out) {
+bool unescape_field(const std::string &s, std::string *out) {
   out->clear();
   for (size_t i = 0; i < s.size(); i++) {
     if (s[i] != '%') {
@@ -47,10 +45,12 @@ bool unescape(const std::string &s, std::string *out) {
   return true;
 }
 
+namespace {
+
 std::string join(const std::vector<std::string> &v) {
   std::string out;
   for (size_t i = 0; i < v.size(); i++)
-    out += (i > 0 ? ";" : "") + escape(v[i]);
+    out += (i > 0 ? ";" : "") + escape_field(v[i]);
   return out;
 }
 
@@ -62,7 +62,7 @@ bool split_list(const std::string &s, std::vector<std::string> *v) {
   for (;;) {
     size_t semi = s.find(';', at);
     std::string one;
-    if (!unescape(s.substr(at, semi == std::string::npos ? std::string::npos
+    if (!unescape_field(s.substr(at, semi == std::string::npos ? std::string::npos
                                                          : semi - at),
                   &one))
       return false;
@@ -92,11 +92,11 @@ bool read_number(const std::string &s, long long max, long long *out) {
 
 std::string cache_line(const Track &t) {
   return std::to_string(t.size) + "|" + std::to_string(t.mtime) + "|" +
-         escape(t.format) + "|" + std::to_string(t.length_ms) + "|" +
+         escape_field(t.format) + "|" + std::to_string(t.length_ms) + "|" +
          std::to_string(t.disc) + "|" + std::to_string(t.track) + "|" +
-         (t.compilation ? "1" : "0") + "|" + escape(t.date) + "|" +
+         (t.compilation ? "1" : "0") + "|" + escape_field(t.date) + "|" +
          join(t.album_artists) + "|" + join(t.artists) + "|" +
-         escape(t.album) + "|" + escape(t.title) + "|" + t.path;
+         escape_field(t.album) + "|" + escape_field(t.title) + "|" + t.path;
 }
 
 bool parse_cache_line(const std::string &rest, Track *t) {
@@ -124,8 +124,8 @@ bool parse_cache_line(const std::string &rest, Track *t) {
   t->disc = static_cast<int>(disc);
   t->track = static_cast<int>(track);
   t->compilation = f[6] == "1";
-  return unescape(f[2], &t->format) && !t->format.empty() &&
-         unescape(f[7], &t->date) && split_list(f[8], &t->album_artists) &&
-         split_list(f[9], &t->artists) && unescape(f[10], &t->album) &&
-         unescape(f[11], &t->title);
+  return unescape_field(f[2], &t->format) && !t->format.empty() &&
+         unescape_field(f[7], &t->date) && split_list(f[8], &t->album_artists) &&
+         split_list(f[9], &t->artists) && unescape_field(f[10], &t->album) &&
+         unescape_field(f[11], &t->title);
 }

@@ -16,4 +16,10 @@ std::string cache_line(const Track &t);
 // Reads the text after "F|" back; false when it is not such a line.
 bool parse_cache_line(const std::string &rest, Track *t);
 
+// A text with "%", "|", ";" and control characters written as %XX, so it
+// stands as one field of a record line, and read back; false when a %XX
+// is broken.
+std::string escape_field(const std::string &s);
+bool unescape_field(const std::string &s, std::string *out);
+
 #endif

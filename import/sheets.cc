@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cache.h"
 #include "cue.h"
 
 bool sheet_name(const char *name) {
@@ -64,47 +65,6 @@ bool read_sheet_file(Track *t, std::string *why) {
 namespace {
 
 const char *const SHEETS_MARK = "sheets";
-
-std::string escape(const std::string &s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c == '%' || c == '|' || c < 0x20 || c == 0x7F) {
-      char hex[4];
-      snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-bool unescape(const std::string &s, size_t from, size_t to,
-              std::string *out) {
-  out->clear();
-  for (size_t i = from; i < to; i++) {
-    if (s[i] != '%') {
-      *out += s[i];
-      continue;
-    }
-    if (i + 2 >= to)
-      return false;
-    int hi = hex_digit(s[i + 1]), lo = hex_digit(s[i + 2]);
-    if (hi < 0 || lo < 0)
-      return false;
-    *out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return true;
-}
 
 // A path as shown in a message: control characters as "?".
 std::string shown(const std::string &path) {
@@ -211,7 +171,7 @@ SheetMemory remembered_sheets(const std::vector<RecordOther> &others) {
     size_t bar = o.rest.find('|');
     std::string text;
     if (bar == std::string::npos || bar + 1 == o.rest.size() ||
-        !unescape(o.rest, 0, bar, &text))
+        !unescape_field(o.rest.substr(0, bar), &text))
       continue;
     m.texts[o.rest.substr(bar + 1)] = text;
   }
@@ -238,7 +198,7 @@ void sheet_lines(const std::vector<Track> &tracks,
   others->push_back({"S", SHEETS_MARK});
   for (const Track &t : tracks)
     if (!t.cue.empty())
-      others->push_back({"Q", escape(t.cue) + "|" + t.path});
+      others->push_back({"Q", escape_field(t.cue) + "|" + t.path});
 }
 
 int apply_sheets(const std::vector<Track> &tracks, std::vector<Track> *out,
